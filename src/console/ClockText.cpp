@@ -1,0 +1,42 @@
+#include "console/ClockText.h"
+
+#include <cstdio>
+
+#include "console/Console.h"
+
+namespace varno {
+
+std::string dateTextOf(const ClockReading& r) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d-%02d-%04d", r.month % 100, r.day % 100, r.year % 10000);
+    return text;
+}
+
+std::string timeTextOf(const ClockReading& r) {
+    int hour = r.hour;
+    int minute = r.minute;
+    int second = r.second;
+    if (r.hundredths >= 50) {
+        ++second;
+    }
+    if (second == 60) {
+        second = 0;
+        ++minute;
+    }
+    if (minute == 60) {
+        minute = 0;
+        ++hour;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour % 100, minute, second);
+    return text;
+}
+
+std::string Console::dateText() {
+    return dateTextOf(platform_.clock.now());
+}
+std::string Console::timeText() {
+    return timeTextOf(platform_.clock.now());
+}
+
+}  // namespace varno

@@ -1,0 +1,104 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/ScreenModel.h"
+#include "console/platform/Platform.h"
+
+namespace varno {
+
+enum class Channel { Screen, Printer };
+// What follows a print item: nothing, the next print zone, or a line end.
+enum class Separator { Semicolon, Comma, Newline };
+enum class EntryKind { Text, Number };
+
+// Width of a print zone; zones start at columns 1, 15, 29, 43 and 57.
+constexpr int printZoneWidth = 14;
+// Line width of both the screen and the printer.
+constexpr int lineWidth = 80;
+// Durations of tones are counted in ticks of the PC timer, 18.2 a second.
+constexpr double clockTicksPerSecond = 18.2;
+
+constexpr const char* redoMessage = "Redo from start";
+
+// The text console: the one way the program reaches the screen, the printer,
+// the keyboard, the speaker and the clock.
+class Console {
+  public:
+    explicit Console(Platform& platform);
+
+    // ---- Output ----
+    void printText(Channel channel, std::string_view text, Separator separator);
+    void printNumber(Channel channel, double value, Separator separator);
+    void printMasked(Channel channel, std::string_view mask, double value, Separator separator);
+    // The same on the screen.
+    void printText(std::string_view text, Separator separator) {
+        printText(Channel::Screen, text, separator);
+    }
+    void printNumber(double value, Separator separator) {
+        printNumber(Channel::Screen, value, separator);
+    }
+    void printMasked(std::string_view mask, double value, Separator separator) {
+        printMasked(Channel::Screen, mask, value, separator);
+    }
+    void tabTo(int column);
+    void moveCursor(int row, int column) { screen_.moveCursor(row, column); }
+    void setColours(int foreground, int background) { screen_.setColours(foreground, background); }
+    void clearScreen() { screen_.clearScreen(); }
+    // Waits for a playing tone to end, then rings the bell.
+    void beep();
+    // Waits for a playing tone to end, starts this one and returns at once.
+    void tone(int frequencyHz, int clockTicks);
+    // A pause with no output; keys typed meanwhile wait for the next poll.
+    void pause(std::chrono::milliseconds length);
+
+    // ---- Input ----
+    // One line typed at the cursor, exactly as typed.
+    std::string lineEntry();
+    // "? ", one line, converted; asks again until the line can be taken.
+    std::string promptedText();
+    double promptedNumber();
+    // The next waiting key, or the empty text at once.
+    std::string pollKey();
+    // Shows the screen and sleeps until a key waits or the deadline passes.
+    // Wait loops call it after a poll that found no key.
+    void awaitKey(std::optional<SteadyTime> deadline = std::nullopt);
+    std::string dateText();
+    std::string timeText();
+    void setKeyboardFlags(std::uint8_t flags) { platform_.locks.setFlags(flags); }
+
+    // The report of a run-time failure that nothing handled; ends the program.
+    [[noreturn]] void unhandledFailureReport(std::string_view failureText,
+                                             std::string_view location);
+
+    // Hands the screen to the terminal; done whenever the program is about to wait.
+    void showScreen();
+
+    ScreenModel& screen() { return screen_; }
+    const ScreenModel& screen() const { return screen_; }
+    Platform& platform() { return platform_; }
+    int printerUsedWidth() const { return printerColumn_; }
+
+  private:
+    // Low-level writers of one channel.
+    void writeChar(Channel channel, std::uint8_t code);
+    void lineEnd(Channel channel);
+    int usedWidth(Channel channel) const;
+    void printItem(Channel channel, std::string_view item, bool roomCheck, Separator separator);
+    void sendToPrinter(std::uint8_t byte);
+    void waitForTone();
+    // Ctrl+C in an entry: "*Break*", one key, and the program ends.
+    [[noreturn]] void breakProgram();
+    std::string readEditedLine();
+
+    Platform& platform_;
+    ScreenModel screen_;
+    bool printerOpen_ = false;
+    int printerColumn_ = 0;
+    SteadyTime toneEndsAt_{0};
+};
+
+}  // namespace varno

@@ -1,0 +1,167 @@
+#include <cmath>
+
+#include "console/Console.h"
+#include "console/Failures.h"
+#include "console/NumberRendering.h"
+
+namespace varno {
+
+Console::Console(Platform& platform) : platform_(platform) {}
+
+int Console::usedWidth(Channel channel) const {
+    return channel == Channel::Screen ? screen_.usedWidth() : printerColumn_;
+}
+
+void Console::sendToPrinter(std::uint8_t byte) {
+    if (!printerOpen_) {
+        if (auto failure = platform_.printer.open()) {
+            throw PrinterFailure(*failure);
+        }
+        printerOpen_ = true;
+    }
+    if (auto failure = platform_.printer.send(byte)) {
+        // The next character opens the printer again, so that a printer
+        // switched on after a failure works without restarting the program.
+        platform_.printer.close();
+        printerOpen_ = false;
+        throw PrinterFailure(*failure);
+    }
+}
+
+void Console::writeChar(Channel channel, std::uint8_t code) {
+    if (channel == Channel::Screen) {
+        screen_.writeChar(code);
+        return;
+    }
+    sendToPrinter(code);
+    if (code == '\r') {
+        printerColumn_ = 0;
+    } else if (code >= ' ') {
+        ++printerColumn_;
+        // A printable character that fills the line ends it at once.
+        if (printerColumn_ == lineWidth) {
+            lineEnd(Channel::Printer);
+        }
+    }
+}
+
+void Console::lineEnd(Channel channel) {
+    if (channel == Channel::Screen) {
+        screen_.lineEnd();
+        return;
+    }
+    sendToPrinter('\r');
+    sendToPrinter('\n');
+    printerColumn_ = 0;
+}
+
+void Console::printItem(Channel channel, std::string_view item, bool roomCheck,
+                        Separator separator) {
+    const int length = static_cast<int>(item.size());
+    if (roomCheck) {
+        const int used = usedWidth(channel);
+        if (used > 0 && lineWidth - used < length) {
+            lineEnd(channel);
+        }
+    }
+    for (char c : item) {
+        writeChar(channel, static_cast<std::uint8_t>(c));
+    }
+    switch (separator) {
+        case Separator::Semicolon:
+            break;
+        case Separator::Newline:
+            lineEnd(channel);
+            break;
+        case Separator::Comma: {
+            const int used = usedWidth(channel);
+            const int blanks = printZoneWidth - used % printZoneWidth;
+            // The zone at column 71 is never used: from column 57 on the line ends.
+            if (lineWidth - used < blanks + printZoneWidth) {
+                lineEnd(channel);
+            } else {
+                for (int i = 0; i < blanks; ++i) {
+                    writeChar(channel, ' ');
+                }
+            }
+            break;
+        }
+    }
+}
+
+void Console::printText(Channel channel, std::string_view text, Separator separator) {
+    printItem(channel, text, true, separator);
+}
+
+void Console::printNumber(Channel channel, double value, Separator separator) {
+    printItem(channel, plainRendering(value) + " ", true, separator);
+}
+
+void Console::printMasked(Channel channel, std::string_view mask, double value,
+                          Separator separator) {
+    printItem(channel, maskRendering(value, mask), false, separator);
+}
+
+void Console::tabTo(int column) {
+    const int target = (std::max(column, 1) - 1) % lineWidth;
+    const int used = screen_.usedWidth();
+    int blanks = target - used;
+    if (target < used) {
+        screen_.lineEnd();
+        blanks = target;
+    }
+    for (int i = 0; i < blanks; ++i) {
+        screen_.writeChar(' ');
+    }
+}
+
+void Console::waitForTone() {
+    const SteadyTime now = platform_.clock.steadyNow();
+    if (now < toneEndsAt_) {
+        showScreen();
+        platform_.clock.sleepFor(toneEndsAt_ - now);
+    }
+}
+
+void Console::beep() {
+    waitForTone();
+    platform_.speaker.bell();
+}
+
+void Console::tone(int frequencyHz, int clockTicks) {
+    waitForTone();
+    const auto length =
+        std::chrono::milliseconds(std::lround(clockTicks * 1000.0 / clockTicksPerSecond));
+    platform_.speaker.startTone(frequencyHz, length);
+    toneEndsAt_ = platform_.clock.steadyNow() + length;
+}
+
+void Console::pause(std::chrono::milliseconds length) {
+    showScreen();
+    platform_.clock.sleepFor(length);
+}
+
+void Console::showScreen() {
+    platform_.terminal.present(screen_.image());
+}
+
+void Console::unhandledFailureReport(std::string_view failureText, std::string_view location) {
+    if (screen_.cursorColumn() != 1) {
+        screen_.lineEnd();
+    }
+    std::string message(failureText);
+    message += " in ";
+    message += location;
+    printText(message, Separator::Newline);
+    screen_.lineEnd();
+    printText("Hit any key to return to system", Separator::Semicolon);
+    platform_.keyboard.discardTypeAhead();
+    while (pollKey().empty()) {
+        awaitKey();
+    }
+    screen_.lineEnd();
+    showScreen();
+    throw ProgramExit(exitAfterFailureReport);
+}
+
+}  // namespace varno

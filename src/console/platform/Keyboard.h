@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/platform/Clock.h"
+
+namespace varno {
+
+// Key texts: one code page 437 character, or the character 0 followed by the
+// scan code for a key that produces no character.
+class Keyboard {
+  public:
+    virtual ~Keyboard() = default;
+    // Removes and returns the next waiting key, or the empty text at once.
+    virtual std::string poll() = 0;
+    // Blocks until a key is waiting (true) or the deadline has passed (false).
+    // Without a deadline it waits for a key.
+    virtual bool waitForKey(std::optional<SteadyTime> deadline) = 0;
+    // Throws away every key typed ahead.
+    virtual void discardTypeAhead() = 0;
+};
+
+// The keyboard lock state: the PC keyboard flag byte (0x40 Caps Lock, 0x20 Num Lock ...).
+class KeyboardLocks {
+  public:
+    virtual ~KeyboardLocks() = default;
+    virtual void setFlags(std::uint8_t flags) = 0;
+};
+
+}  // namespace varno

@@ -1,0 +1,1 @@
+// The real Linux platform is put together here.

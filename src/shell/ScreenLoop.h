@@ -1,0 +1,19 @@
+#pragma once
+#include "console/platform/Platform.h"
+#include "shell/EntryPoint.h"
+#include "shell/Session.h"
+
+namespace varno {
+
+// Runs the handler of one entry point and returns the next.
+EntryPoint runEntryPoint(Session& session, EntryPoint entryPoint);
+
+// Runs the screens from the given entry point until the program ends, sending
+// every run-time failure to the recovery. Returns the exit status.
+int runScreenLoop(Session& session, EntryPoint start);
+
+// The whole program on the given platform, from the cold start to its end.
+// Returns the exit status.
+int runProgram(Platform& platform);
+
+}  // namespace varno

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "amortization/LoanWorksheet.h"
+#include "comparison/ComparisonWorksheet.h"
+#include "console/Console.h"
+
+namespace varno {
+
+// What the screen loop owns for the life of the program and hands to every screen.
+struct Session {
+    explicit Session(Console& c) : console(c) {}
+
+    Console& console;
+    LoanWorksheet loan;
+    ComparisonWorksheet comparison;
+    // The key that took the main menu to the comparison.
+    std::string menuKey;
+};
+
+// Every number 0 and every text empty, in both records, as at program start.
+inline void fullReset(Session& session) {
+    session.loan = LoanWorksheet{};
+    session.comparison = ComparisonWorksheet{};
+}
+
+}  // namespace varno

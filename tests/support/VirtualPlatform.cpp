@@ -1,0 +1,122 @@
+#include "support/VirtualPlatform.h"
+
+namespace varno::testing {
+
+using namespace std::chrono;
+
+TestClock::TestClock() {
+    set(1997, 3, 14, 10, 5, 30, 0);
+}
+
+void TestClock::set(int year, int month, int day, int hour, int minute, int second,
+                    int hundredths) {
+    const sys_days date =
+        year_month_day{std::chrono::year{year}, std::chrono::month(month), std::chrono::day(day)};
+    start_ = time_point_cast<milliseconds>(date) + hours{hour} + minutes{minute} + seconds{second} +
+             milliseconds{hundredths * 10} - elapsed_;
+}
+
+ClockReading TestClock::now() {
+    const auto moment = start_ + elapsed_;
+    const sys_days date = floor<days>(moment);
+    const year_month_day ymd{date};
+    const hh_mm_ss time{moment - date};
+    return ClockReading{static_cast<int>(ymd.year()),
+                        static_cast<int>(static_cast<unsigned>(ymd.month())),
+                        static_cast<int>(static_cast<unsigned>(ymd.day())),
+                        static_cast<int>(time.hours().count()),
+                        static_cast<int>(time.minutes().count()),
+                        static_cast<int>(time.seconds().count()),
+                        static_cast<int>(time.subseconds().count() / 10)};
+}
+
+void TestClock::sleepFor(milliseconds length) {
+    if (length.count() > 0) {
+        elapsed_ += length;
+        slept_ += length;
+    }
+}
+
+SteadyTime ScriptedKeyboard::scriptEnd() const {
+    const SteadyTime last = keys_.empty() ? clock_.steadyNow() : keys_.back().availableAt;
+    return std::max(last, clock_.steadyNow());
+}
+
+ScriptedKeyboard& ScriptedKeyboard::type(std::string_view text) {
+    for (char c : text) {
+        key(std::string(1, c));
+    }
+    return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::key(std::string keyText) {
+    keys_.push_back({std::move(keyText), scriptEnd() + pendingWait_});
+    pendingWait_ = milliseconds{0};
+    return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::wait(milliseconds length) {
+    pendingWait_ += length;
+    return *this;
+}
+
+std::string ScriptedKeyboard::poll() {
+    if (keys_.empty() || keys_.front().availableAt > clock_.steadyNow()) {
+        return {};
+    }
+    std::string text = std::move(keys_.front().text);
+    keys_.pop_front();
+    return text;
+}
+
+bool ScriptedKeyboard::waitForKey(std::optional<SteadyTime> deadline) {
+    ++waits_;
+    if (keys_.empty()) {
+        throw ScriptExhausted("the program waits for a key, but the script has no more keys");
+    }
+    const SteadyTime now = clock_.steadyNow();
+    const SteadyTime due = keys_.front().availableAt;
+    if (due <= now) {
+        return true;
+    }
+    if (deadline && *deadline < due) {
+        if (*deadline > now) {
+            clock_.advance(*deadline - now);
+        }
+        return false;
+    }
+    clock_.advance(due - now);
+    return true;
+}
+
+void ScriptedKeyboard::discardTypeAhead() {
+    const SteadyTime now = clock_.steadyNow();
+    while (!keys_.empty() && keys_.front().availableAt <= now) {
+        keys_.pop_front();
+    }
+}
+
+void RecordingPrinter::failAtCharacter(PrinterFailureKind kind, long n) {
+    failKind_ = kind;
+    failCountdown_ = n;
+}
+
+std::optional<PrinterFailureKind> RecordingPrinter::open() {
+    ++opens;
+    return offKind_;
+}
+
+std::optional<PrinterFailureKind> RecordingPrinter::send(std::uint8_t byte) {
+    if (offKind_) {
+        return offKind_;
+    }
+    if (failKind_ && --failCountdown_ == 0) {
+        auto kind = failKind_;
+        failKind_.reset();
+        return kind;
+    }
+    bytes.push_back(byte);
+    return std::nullopt;
+}
+
+}  // namespace varno::testing

@@ -1,0 +1,159 @@
+#pragma once
+// In-memory stand-ins for the terminal, keyboard, clock, speaker, printer and
+// lock keys, so that every screen runs in a test with scripted keys and a
+// clock that moves only when the program waits.
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/platform/Platform.h"
+
+namespace varno::testing {
+
+// The script ran out while the program waited for a key: the test has seen
+// all it scripted. Not a run-time failure of the program.
+class ScriptExhausted : public std::logic_error {
+  public:
+    using std::logic_error::logic_error;
+};
+
+// A clock set to a date and time; it moves only when told, when the program
+// pauses, or when it waits for a key that is scripted later.
+class TestClock : public Clock {
+  public:
+    TestClock();
+    void set(int year, int month, int day, int hour, int minute, int second, int hundredths);
+    void advance(std::chrono::milliseconds length) { elapsed_ += length; }
+
+    ClockReading now() override;
+    SteadyTime steadyNow() override { return elapsed_; }
+    void sleepFor(std::chrono::milliseconds length) override;
+
+    // The total time the program has spent in pauses and tone waits.
+    std::chrono::milliseconds slept() const { return slept_; }
+
+  private:
+    std::chrono::sys_time<std::chrono::milliseconds> start_;
+    SteadyTime elapsed_{0};
+    std::chrono::milliseconds slept_{0};
+};
+
+// A keyboard fed by a script of key texts and steps of time. A key becomes
+// available once the time before it in the script has passed.
+class ScriptedKeyboard : public Keyboard {
+  public:
+    explicit ScriptedKeyboard(TestClock& clock) : clock_(clock) {}
+
+    // Each character of the text is one key ("100000\r").
+    ScriptedKeyboard& type(std::string_view text);
+    // One key text, such as extendedKey(scan::F1).
+    ScriptedKeyboard& key(std::string keyText);
+    // Time passes before the next scripted key.
+    ScriptedKeyboard& wait(std::chrono::milliseconds length);
+
+    std::string poll() override;
+    bool waitForKey(std::optional<SteadyTime> deadline) override;
+    void discardTypeAhead() override;
+
+    bool exhausted() const { return keys_.empty(); }
+    std::size_t keysLeft() const { return keys_.size(); }
+    // How many times the program waited for a key.
+    int waits() const { return waits_; }
+
+  private:
+    struct ScriptedKey {
+        std::string text;
+        SteadyTime availableAt;
+    };
+    SteadyTime scriptEnd() const;
+
+    TestClock& clock_;
+    std::deque<ScriptedKey> keys_;
+    std::chrono::milliseconds pendingWait_{0};
+    int waits_ = 0;
+};
+
+class VirtualTerminal : public Terminal {
+  public:
+    void present(const ScreenImage& image) override {
+        last_ = image;
+        ++presents_;
+    }
+    const ScreenImage& last() const { return last_; }
+    int presents() const { return presents_; }
+
+  private:
+    ScreenImage last_;
+    int presents_ = 0;
+};
+
+class RecordingSpeaker : public Speaker {
+  public:
+    struct Tone {
+        int frequencyHz;
+        std::chrono::milliseconds length;
+        SteadyTime startedAt;
+    };
+    explicit RecordingSpeaker(TestClock& clock) : clock_(clock) {}
+    void startTone(int frequencyHz, std::chrono::milliseconds length) override {
+        tones.push_back({frequencyHz, length, clock_.steadyNow()});
+    }
+    void bell() override { bells.push_back(clock_.steadyNow()); }
+
+    std::vector<Tone> tones;
+    std::vector<SteadyTime> bells;
+
+  private:
+    TestClock& clock_;
+};
+
+// A printer that records every byte, and can be told to fail.
+class RecordingPrinter : public PrinterPort {
+  public:
+    // The n-th character sent from now on (1 = the next) fails once with this kind.
+    void failAtCharacter(PrinterFailureKind kind, long n);
+    // Switched off: every opening fails with this kind until switchOn().
+    void switchOff(PrinterFailureKind kind = PrinterFailureKind::DeviceUnavailable) {
+        offKind_ = kind;
+    }
+    void switchOn() { offKind_.reset(); }
+
+    std::optional<PrinterFailureKind> open() override;
+    std::optional<PrinterFailureKind> send(std::uint8_t byte) override;
+    void close() override { ++closes; }
+
+    // Everything printed, as text.
+    std::string text() const { return std::string(bytes.begin(), bytes.end()); }
+
+    std::vector<std::uint8_t> bytes;
+    int opens = 0;
+    int closes = 0;
+
+  private:
+    std::optional<PrinterFailureKind> offKind_;
+    std::optional<PrinterFailureKind> failKind_;
+    long failCountdown_ = 0;
+};
+
+class RecordingLocks : public KeyboardLocks {
+  public:
+    void setFlags(std::uint8_t flags) override { written.push_back(flags); }
+    std::vector<std::uint8_t> written;
+};
+
+// The whole virtual platform, ready to hand to a Console or to runProgram.
+struct VirtualPlatform {
+    TestClock clock;
+    ScriptedKeyboard keyboard{clock};
+    VirtualTerminal terminal;
+    RecordingSpeaker speaker{clock};
+    RecordingPrinter printer;
+    RecordingLocks locks;
+    Platform platform{terminal, keyboard, clock, speaker, printer, locks};
+};
+
+}  // namespace varno::testing
