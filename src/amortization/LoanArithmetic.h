@@ -33,4 +33,16 @@ long double realPower(long double base, long double exponent);
 // Stores an extended intermediate as a double; raises "Overflow" beyond its range.
 double storeDouble(long double value);
 
+// Guards one formula: clears the floating-point status flags when made, and
+// store() raises the trapped failures the formula caused ("Overflow" for an
+// invalid operation or an overflow, "Division by zero") before rounding the
+// extended result to the double that is kept. Underflow and inexact pass.
+//   FormulaGuard guard;
+//   loan.interestPart = guard.store(static_cast<long double>(loan.balance) * rate / 1200);
+class FormulaGuard {
+  public:
+    FormulaGuard();
+    double store(long double value);
+};
+
 }  // namespace varno
