@@ -4,7 +4,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench -name '*.cpp' -o -name '*.h')
 
-.PHONY: all deps build run test format format-check clean
+PREFIX ?= /usr/local
+
+.PHONY: all deps build run test install deb format format-check clean
 
 all: build
 
@@ -22,6 +24,14 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# PREFIX and DESTDIR are honoured: make install PREFIX=/usr DESTDIR=/tmp/root
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the program and its manual page, in $(BUILD)/.
+deb: build
+	cd $(BUILD) && cpack -G DEB -D CPACK_PACKAGING_INSTALL_PREFIX=/usr
 
 format:
 	clang-format -i $(SOURCES)
