@@ -1,14 +1,147 @@
 #include "amortization/ScheduleScreens.h"
 
-#include "console/Failures.h"
+#include <string>
+
+#include "amortization/LoanArithmetic.h"
+#include "amortization/ScheduleDisplay.h"
+#include "amortization/ScheduleRow.h"
+#include "console/NumberParsing.h"
 
 namespace varno {
 
-EntryPoint scheduleStart(Session&) {
-    throw InternalError("scheduleStart is not built yet");
+namespace {
+
+const char* const monthsPrompt =
+    "How many months to display/print (PRESS ENTER FOR ALL 'X' TO QUIT) ";
+const char* const selectionExplanation =
+    "SELECTION: (1 will continue using ending bal.  2 will allow new input  3 quits)";
+const char* const selectionPrompt =
+    "        1) CONTINUE WITH CURRENT VALUES 2) NEW VALUES OR 3) QUIT  ";
+// The months prompt starts at this column of row 4, under the dash line.
+constexpr int monthsPromptColumn = 7;
+constexpr int dashLineRow = 1;
+constexpr int dashLineColumn = 17;
+// Row 18 from column 2 is blanked before the selection is drawn.
+constexpr int selectionRow = 18;
+constexpr int selectionColumn = 2;
+const std::string selectionRowBlanks(74, ' ');
+
+// The three answers of the selection.
+constexpr double continueFromBalance = 1;
+constexpr double newValues = 2;
+constexpr double quitAnswer = 3;
+
+void zoneAdvance(Console& console) {
+    console.printText("", Separator::Comma);
 }
-EntryPoint endSelection(Session&) {
-    throw InternalError("endSelection is not built yet");
+
+// The number of months of the whole term, stored.
+double monthsOfTerm(const LoanWorksheet& loan) {
+    FormulaGuard guard;
+    return guard.store(static_cast<long double>(loan.termYears) * monthsPerYear);
+}
+
+}  // namespace
+
+// Asks how many rows to show, sets up the balance and the counters, and runs
+// the rows until one of them ends the schedule or the rows asked for run out.
+EntryPoint scheduleStart(Session& session) {
+    Console& console = session.console;
+    LoanWorksheet& loan = session.loan;
+    // 1. The dash line does not fit behind column 17 and lands on row 2.
+    console.moveCursor(dashLineRow, dashLineColumn);
+    console.printText(dashLine, Separator::Newline);
+    // 2-3.
+    console.tabTo(monthsPromptColumn);
+    console.printText(monthsPrompt, Separator::Semicolon);
+    loan.monthsToShowText = console.promptedText();
+    loan.monthsToShow = parseNumber(loan.monthsToShowText);
+    // 4.
+    if (loan.monthsToShowText == "X" || loan.monthsToShowText == "x") {
+        return EntryPoint::ColdStart;
+    }
+    // 5. No number means every month of the term.
+    if (loan.monthsToShow == 0) {
+        loan.monthsToShow = monthsOfTerm(loan);
+    }
+    // 6-10.
+    console.clearScreen();
+    loan.balance = roundScheduleCents(loan.principal);
+    showTableHeader(session, HeaderForm::ScreenFirst);
+    loan.monthOfYear = 0;
+    loan.yearInterest = 0;
+    loan.pageLines = 0;
+    if (loan.printChoice == 1) {
+        showTableHeader(session, HeaderForm::PrinterFirst);
+    }
+    // 11. A payoff balance is taken as entered, not rounded.
+    if (loan.payoffBalance != 0) {
+        loan.balance = loan.payoffBalance;
+        loan.monthOfYear = 0;
+        loan.pageLines = 0;
+    }
+    // 12.
+    loan.requestedMonths = loan.monthsToShow;
+    // 13. The row limit is fixed now; a row that raises monthsToShow does not move it.
+    const double rowLimit = loan.monthsToShow;
+    for (loan.paymentNumber = 1; loan.paymentNumber <= rowLimit;
+         loan.paymentNumber = loan.paymentNumber + 1) {
+        if (auto ended = scheduleRow(session)) {
+            return *ended;
+        }
+    }
+    // 14. The last requested row raised monthsToShow exactly when it began with a
+    // balance left: the schedule waits for a key instead of closing the year.
+    if (loan.monthsToShow == loan.paymentNumber) {
+        return endPause(session);
+    }
+    // The closing form always ends the schedule.
+    return yearTotals(session, TotalsCall::Closing).value_or(EntryPoint::EndSelection);
+}
+
+// The selection under the schedule: continue from the ending balance, new
+// values, quit, or any other number.
+EntryPoint endSelection(Session& session) {
+    Console& console = session.console;
+    LoanWorksheet& loan = session.loan;
+    // 1. Row 18 is blanked from column 2 to column 75.
+    console.moveCursor(selectionRow, selectionColumn);
+    console.printText(selectionRowBlanks, Separator::Newline);
+    // 2. The dash line lands on row 20, its final blank on row 21.
+    zoneAdvance(console);
+    console.printText(dashLine, Separator::Newline);
+    // 3. The explanation lands on row 23.
+    zoneAdvance(console);
+    zoneAdvance(console);
+    console.printText(selectionExplanation, Separator::Newline);
+    // 4. The prompt does not fit behind column 29 of row 24: the screen scrolls
+    // by one line and the prompt stands on row 24.
+    zoneAdvance(console);
+    zoneAdvance(console);
+    console.printText(selectionPrompt, Separator::Semicolon);
+    loan.selection = console.promptedNumber();
+    // 5. A schedule that stopped before the end of the term carries its balance,
+    // whatever the choice.
+    if (monthsOfTerm(loan) > loan.monthsToShow) {
+        loan.carryBalance = loan.balance;
+    }
+    // 6.
+    if (loan.selection == continueFromBalance) {
+        return EntryPoint::PaymentStep;
+    }
+    if (loan.selection == newValues) {
+        loan.carryBalance = 0;
+        return EntryPoint::TermsStart;
+    }
+    if (loan.selection == quitAnswer) {
+        return EntryPoint::QuitProgram;
+    }
+    if (loan.printChoice == 1) {
+        printFormFeed(console);
+        showTableHeader(session, HeaderForm::PrinterPageBreak);
+    }
+    loan.pageLines = 0;
+    return loan.balance == 0 ? EntryPoint::QuitProgram : EntryPoint::RunStart;
 }
 
 }  // namespace varno

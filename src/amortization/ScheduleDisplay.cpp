@@ -1,0 +1,153 @@
+#include "amortization/ScheduleDisplay.h"
+
+#include <string>
+
+namespace varno {
+
+namespace {
+
+const char* const firstHeader =
+    "Year         Month         Pmt.#                Bal.       Int.      Prin";
+const char* const repeatedHeader =
+    " Year         Month         Pmt.#               Bal.       Int.      Prin";
+const char* const interestLabel = "   Interest for year ";
+const char* const principalLabel = "  Principal for year ";
+const char* const pausePrompt = "PRESS ANY KEY TO CONTINUE >>";
+// Where the end pause and the selection start.
+constexpr int endPromptRow = 18;
+constexpr int endPromptColumn = 2;
+// A form feed alone on a line starts a new printed page.
+const char* const formFeed = "\f";
+
+// Moves to the next print zone (or ends the line when too little room is left).
+void zoneAdvance(Console& console, Channel channel) {
+    console.printText(channel, "", Separator::Comma);
+}
+
+void emptyLine(Console& console, Channel channel) {
+    console.printText(channel, "", Separator::Newline);
+}
+
+// One total line: two zone advances, the label, and the amount in columns 50-60.
+void totalLine(Console& console, Channel channel, const char* label, double amount) {
+    zoneAdvance(console, channel);
+    zoneAdvance(console, channel);
+    console.printText(channel, label, Separator::Semicolon);
+    console.printMasked(channel, scheduleAmountMask, amount, Separator::Newline);
+}
+
+void rowOn(Console& console, Channel channel, const LoanWorksheet& loan) {
+    console.printNumber(channel, loan.paymentYear, Separator::Comma);
+    console.printNumber(channel, loan.paymentMonth, Separator::Comma);
+    console.printNumber(channel, loan.paymentNumber, Separator::Comma);
+    console.printMasked(channel, scheduleAmountMask, loan.balance, Separator::Semicolon);
+    console.printMasked(channel, scheduleAmountMask, loan.interestPart, Separator::Semicolon);
+    console.printMasked(channel, scheduleAmountMask, loan.principalPart, Separator::Newline);
+}
+
+}  // namespace
+
+void printFormFeed(Console& console) {
+    console.printText(Channel::Printer, formFeed, Separator::Newline);
+}
+
+// On the screen the header is pushed past the zone stop of row 4 onto row 5 and
+// the first row lands on row 7; on the printer the page-break form leaves a
+// line of 14 blanks above the header.
+void showTableHeader(Session& session, HeaderForm form) {
+    Console& console = session.console;
+    switch (form) {
+        case HeaderForm::ScreenFirst:
+        case HeaderForm::ScreenRepeated:
+            emptyLine(console, Channel::Screen);
+            emptyLine(console, Channel::Screen);
+            emptyLine(console, Channel::Screen);
+            zoneAdvance(console, Channel::Screen);
+            console.printText(form == HeaderForm::ScreenFirst ? firstHeader : repeatedHeader,
+                              Separator::Newline);
+            emptyLine(console, Channel::Screen);
+            break;
+        case HeaderForm::PrinterFirst:
+            console.printText(Channel::Printer, firstHeader, Separator::Newline);
+            emptyLine(console, Channel::Printer);
+            break;
+        case HeaderForm::PrinterPageBreak:
+            zoneAdvance(console, Channel::Printer);
+            console.printText(Channel::Printer, firstHeader, Separator::Newline);
+            emptyLine(console, Channel::Printer);
+            break;
+    }
+}
+
+// The printer gets the row before the screen, so that a printer failure leaves
+// the row off the screen as well.
+void showRow(Session& session) {
+    const LoanWorksheet& loan = session.loan;
+    if (loan.printChoice == 1) {
+        rowOn(session.console, Channel::Printer, loan);
+    }
+    rowOn(session.console, Channel::Screen, loan);
+}
+
+std::optional<EntryPoint> yearTotals(Session& session, TotalsCall call) {
+    Console& console = session.console;
+    LoanWorksheet& loan = session.loan;
+    // 1. The totals on the screen, below an empty row.
+    emptyLine(console, Channel::Screen);
+    totalLine(console, Channel::Screen, interestLabel, loan.yearInterest);
+    totalLine(console, Channel::Screen, principalLabel, loan.yearPrincipal);
+    // 2. On paper only for a whole calendar year or the end of the schedule.
+    if (loan.printChoice == 1 && (loan.monthOfYear == 12 || loan.stopFlag == 1)) {
+        totalLine(console, Channel::Printer, interestLabel, loan.yearInterest);
+        totalLine(console, Channel::Printer, principalLabel, loan.yearPrincipal);
+        emptyLine(console, Channel::Printer);
+    }
+    // 3-5. A year that leaves a balance is cleared away for the next one; a
+    // paid-off year stays on the screen for the selection.
+    if (loan.stopFlag != 1) {
+        if (loan.balance > 0) {
+            console.pause(yearPause);
+            console.clearScreen();
+            loan.yearPrincipal = 0;
+        }
+        if (loan.balance != 0) {
+            showTableHeader(session, HeaderForm::ScreenRepeated);
+        }
+    }
+    // 6. The row goes on while rows are left to show.
+    if (call == TotalsCall::FromRow && loan.paymentNumber < loan.monthsToShow &&
+        loan.stopFlag != 1) {
+        loan.monthOfYear = 0;
+        loan.yearInterest = 0;
+        return std::nullopt;
+    }
+    // 7. The schedule ends; the printed page is closed.
+    if (loan.printChoice == 1) {
+        printFormFeed(console);
+    }
+    return EntryPoint::EndSelection;
+}
+
+void pageBreak(Session& session) {
+    printFormFeed(session.console);
+    showTableHeader(session, HeaderForm::PrinterPageBreak);
+    session.loan.pageLines = 0;
+}
+
+// The prompt is drawn again on every pass; the key that ends the wait is dropped.
+EntryPoint endPause(Session& session) {
+    Console& console = session.console;
+    for (;;) {
+        emptyLine(console, Channel::Screen);
+        console.moveCursor(endPromptRow, endPromptColumn);
+        zoneAdvance(console, Channel::Screen);
+        console.printText(pausePrompt, Separator::Semicolon);
+        if (!console.pollKey().empty()) {
+            break;
+        }
+        console.awaitKey();
+    }
+    return EntryPoint::EndSelection;
+}
+
+}  // namespace varno

@@ -1,0 +1,22 @@
+#pragma once
+#include <optional>
+
+#include "shell/EntryPoint.h"
+#include "shell/Session.h"
+
+namespace varno {
+
+// Below this a balance counts as already paid, when it is also below the last
+// principal part: the single-precision value nearest 0.05, widened to double.
+constexpr double paidOffBalanceLimit = 0.0500000007450580596923828125;
+// A balance below one currency unit after a payment is dropped.
+constexpr double smallestBalanceKept = 1;
+// Months of a year; month 12 brings the year's totals.
+constexpr double monthsPerYear = 12;
+
+// Computes and shows the row of the current `paymentNumber`. Returns nothing
+// when the schedule goes on with the next row, or the entry point that ends
+// the schedule (no further row is computed).
+std::optional<EntryPoint> scheduleRow(Session& session);
+
+}  // namespace varno
