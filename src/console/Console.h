@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "console/ScreenModel.h"
 #include "console/platform/Platform.h"
@@ -93,6 +94,8 @@ class Console {
     // Ctrl+C in an entry: "*Break*", one key, and the program ends.
     [[noreturn]] void breakProgram();
     std::string readEditedLine();
+    // "? ", one line and its conversion, again after each refusal: a text or a number.
+    std::variant<std::string, double> promptedEntry(EntryKind kind);
 
     Platform& platform_;
     ScreenModel screen_;
