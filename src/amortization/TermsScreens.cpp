@@ -1,17 +1,184 @@
 #include "amortization/TermsScreens.h"
 
-#include "console/Failures.h"
+#include <string>
+
+#include "console/Console.h"
+#include "console/NumberParsing.h"
 
 namespace varno {
 
-EntryPoint termsStart(Session&) {
-    throw InternalError("termsStart is not built yet");
+namespace {
+
+// The colours of every loan screen, and of the one warning line.
+constexpr int normalForeground = 2;    // green
+constexpr int warningForeground = 10;  // light green
+constexpr int background = 0;          // black
+
+// An accepted first payment date has exactly this many characters (mm/dd/yyyy).
+constexpr std::size_t dateLength = 10;
+// Where the month and the year stand in the date: characters 1-2 and 7-10.
+constexpr std::size_t monthStart = 0, monthLength = 2;
+constexpr std::size_t yearStart = 6, yearLength = 4;
+
+// The widths of blanks that erase the warning (from column 5) and the date prompt
+// (from column 2), each to the end of its row.
+constexpr int warningEraseWidth = 76;
+constexpr int datePromptEraseWidth = 79;
+
+// The banner's credit line: 20 blanks and the program's description.
+const std::string bannerCreditLine = std::string(20, ' ') + "Loan Planning";
+
+// An empty text with a line end.
+void blankLine(Console& console) {
+    console.printText("", Separator::Newline);
 }
-EntryPoint termsResume(Session&) {
-    throw InternalError("termsResume is not built yet");
+
+// An empty text with a comma: the next print zone (column 15 from column 1).
+void zoneStep(Console& console) {
+    console.printText("", Separator::Comma);
 }
-EntryPoint dateEntry(Session&) {
-    throw InternalError("dateEntry is not built yet");
+
+// One banner line: a blank line, then the text in the second print zone.
+void bannerLine(Console& console, const std::string& text) {
+    blankLine(console);
+    zoneStep(console);
+    console.printText(text, Separator::Newline);
+}
+
+}  // namespace
+
+// A new set of loan terms: the print choice, the principal and the months-to-show
+// answer are cleared; every other field waits for the date entry's resets.
+EntryPoint termsStart(Session& session) {
+    LoanWorksheet& loan = session.loan;
+    session.console.clearScreen();
+    loan.printChoice = 0;
+    loan.principal = 0;
+    loan.monthsToShowText.clear();
+    return EntryPoint::TermsResume;
+}
+
+// The banner of the loan terms screen, rows 1 to 10, ending in the dash line. The
+// run comes back here after a run-time failure, so nothing is reset.
+EntryPoint termsResume(Session& session) {
+    Console& console = session.console;
+    bannerLine(console, "   V A R N O");
+    bannerLine(console, "            With Loan Acceleration Option");
+    bannerLine(console, bannerCreditLine);
+    bannerLine(console, "                       VER 6.3");
+    // 80 dashes fill row 9; the final blank lands at row 10, column 1.
+    console.printText(dashLine, Separator::Newline);
+    return EntryPoint::DateEntry;
+}
+
+// The first payment date, the principal, insurance and taxes, the rate and the
+// term. A date of the wrong length comes back here, with the resets again.
+EntryPoint dateEntry(Session& session) {
+    Console& console = session.console;
+    LoanWorksheet& loan = session.loan;
+
+    // 1. The fields a new set of terms starts from.
+    loan.escrowPerMonth = 0;
+    loan.stopFlag = 0;
+    loan.totalInterest = 0;
+    loan.yearPrincipal = 0;
+    loan.selection = 0;
+    loan.extraPayment = 0;
+    loan.payoffBalance = 0;
+    loan.monthsToShow = 0;
+    loan.balance = 0;
+
+    // 2. The warning line, the only text in light green.
+    console.setColours(normalForeground, background);
+    console.moveCursor(15, 5);
+    console.setColours(warningForeground, background);
+    console.printText(" !!!!!!  YOU MUST ENTER THE DATE BELOW CORRECTLY OR 'X' TO QUIT !!!!!!",
+                      Separator::Newline);
+    console.setColours(normalForeground, background);
+
+    // 3-4. The date, typed from column 70.
+    console.moveCursor(17, 2);
+    console.printText("Enter FIRST PAYMENT Date of loan (EX: 01/01/1995) OR <ENTER=TODAY > ",
+                      Separator::Semicolon);
+    std::string answer = console.lineEntry();
+
+    // 5. Only the capital X leaves.
+    if (answer == "X") {
+        console.clearScreen();
+        return EntryPoint::ColdStart;
+    }
+    // 6. Enter alone means today.
+    if (answer.empty()) {
+        answer = console.dateText();
+    }
+    // 7. Any other length is refused; the screen stays as it is.
+    if (answer.size() != dateLength) {
+        console.beep();
+        return EntryPoint::DateEntry;
+    }
+    // 8. Month and year are read from their places; the day is not examined.
+    loan.firstPaymentDate = answer;
+    loan.paymentMonth = parseNumber(answer.substr(monthStart, monthLength));
+    loan.paymentYear = parseNumber(answer.substr(yearStart, yearLength));
+
+    // 9. The warning and the date prompt are erased; a dash line closes the date part.
+    console.moveCursor(15, 5);
+    console.printText(std::string(warningEraseWidth, ' '), Separator::Semicolon);
+    console.moveCursor(17, 2);
+    console.printText(std::string(datePromptEraseWidth, ' '), Separator::Semicolon);
+    console.moveCursor(19, 1);
+    console.printText(dashLine, Separator::Newline);
+
+    // 10-12. The principal, or E to quit; the answer is typed from column 59.
+    console.moveCursor(11, 1);
+    zoneStep(console);
+    console.printText("Enter Principal amount $ OR <'E'> TO QUIT ", Separator::Semicolon);
+    const std::string principalAnswer = console.promptedText();
+    if (principalAnswer == "E" || principalAnswer == "e") {
+        console.clearScreen();
+        return EntryPoint::QuitProgram;
+    }
+    loan.principal = parseNumber(principalAnswer);
+
+    // 13. Insurance and taxes are asked before the principal is tested.
+    blankLine(console);
+    zoneStep(console);
+    console.printText("Enter interest and insurance cost per month or '0' ", Separator::Semicolon);
+    loan.escrowPerMonth = parseNumber(console.lineEntry());
+
+    // 14. A zero principal starts the terms again from the banner.
+    if (loan.principal == 0) {
+        console.beep();
+        console.clearScreen();
+        return EntryPoint::TermsStart;
+    }
+
+    // 15-16. The rate; each refusal asks again two rows further down.
+    for (;;) {
+        blankLine(console);
+        zoneStep(console);
+        console.printText("Interest rate (ex : 10.5)% ", Separator::Semicolon);
+        loan.annualRatePercent = parseNumber(console.promptedText());
+        if (loan.annualRatePercent != 0) {
+            break;
+        }
+        console.beep();
+    }
+
+    // 17-18. The term in years, the same way.
+    for (;;) {
+        blankLine(console);
+        zoneStep(console);
+        console.printText("Term or length of loan in years ", Separator::Semicolon);
+        loan.termYears = parseNumber(console.promptedText());
+        if (loan.termYears != 0) {
+            break;
+        }
+        console.beep();
+    }
+
+    // 19.
+    return EntryPoint::PaymentStep;
 }
 
 }  // namespace varno
