@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -82,9 +83,14 @@ class VirtualTerminal : public Terminal {
     void present(const ScreenImage& image) override {
         last_ = image;
         ++presents_;
+        if (onPresent) {
+            onPresent(image);
+        }
     }
     const ScreenImage& last() const { return last_; }
     int presents() const { return presents_; }
+    // Sees every image presented, such as one that stands only during a pause.
+    std::function<void(const ScreenImage&)> onPresent;
 
   private:
     ScreenImage last_;
