@@ -27,7 +27,10 @@ double comparisonCentBias(double x);
 
 // The greatest whole number not above x.
 long double floorExtended(long double x);
-// b raised to the real power n in extended precision, with the trapped cases.
+// b raised to the real power n in extended precision, with the trapped cases:
+// "Overflow" when n * log2 |b| >= 32767.5 (0 when <= -32767.5, +inf or 0 beyond
+// the extended range, all silent), "Illegal function call" for 0 to a negative
+// power or a negative base to a fractional one. 0 ^ 0 is 1.
 long double realPower(long double base, long double exponent);
 
 // Stores an extended intermediate as a double; raises "Overflow" beyond its range.
@@ -37,6 +40,7 @@ double storeDouble(long double value);
 // store() raises the trapped failures the formula caused ("Overflow" for an
 // invalid operation or an overflow, "Division by zero") before rounding the
 // extended result to the double that is kept. Underflow and inexact pass.
+// Make the guard first and read the formula's operands after it.
 //   FormulaGuard guard;
 //   loan.interestPart = guard.store(static_cast<long double>(loan.balance) * rate / 1200);
 class FormulaGuard {
