@@ -1,0 +1,142 @@
+#include "shell/ScreenLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/Failures.h"
+#include "shell/RecordedScreenTest.h"
+#include "support/ScreenTest.h"
+
+namespace varno::testing {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+std::string placed(int column, const std::string& text) {
+    return std::string(column - 1, ' ') + text;
+}
+
+const std::string recoveryMessage = placed(20, "PRINTER ERROR .... RETURN TO START");
+const std::string termsBanner = placed(15, "   V A R N O");
+
+}  // namespace
+
+using ScreenLoop = ScreenTest;
+using ScreenLoopRecorded = RecordedScreenTest;
+
+// The shell's entry points, run once each through the loop's dispatch.
+struct Dispatch {
+    const char* name;
+    EntryPoint entry;
+    const char* keys;
+    EntryPoint next;
+};
+
+class ScreenLoopDispatch : public ScreenTest, public ::testing::WithParamInterface<Dispatch> {};
+
+TEST_P(ScreenLoopDispatch, RunsTheHandlerOfTheEntryPoint) {
+    const Dispatch& c = GetParam();
+    session.menuKey = "x";
+    keys.type(c.keys);
+
+    EXPECT_EQ(runEntryPoint(session, c.entry), c.next);
+    EXPECT_TRUE(keys.exhausted());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, ScreenLoopDispatch,
+    ::testing::Values(Dispatch{"ColdStart", EntryPoint::ColdStart, "", EntryPoint::MenuStart},
+                      Dispatch{"MenuStart", EntryPoint::MenuStart, "", EntryPoint::MainMenu},
+                      Dispatch{"MainMenu", EntryPoint::MainMenu, "2", EntryPoint::RunStart},
+                      Dispatch{"RunStart", EntryPoint::RunStart, "", EntryPoint::TermsStart},
+                      Dispatch{"QuitProgram", EntryPoint::QuitProgram, "", EntryPoint::ProgramEnd},
+                      // A key other than "1" with no amount kept: back to the menu.
+                      Dispatch{"ComparisonScreen", EntryPoint::ComparisonScreen, "",
+                               EntryPoint::MainMenu}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenLoop, ProgramEndHasNoScreen) {
+    EXPECT_THROW(runEntryPoint(session, EntryPoint::ProgramEnd), InternalError);
+}
+
+TEST_F(ScreenLoop, WholeProgramStartsColdAndEndsOnThree) {
+    keys.type("3");
+
+    EXPECT_EQ(runProgram(vp.platform), exitNormal);
+
+    EXPECT_EQ(vp.locks.written, std::vector<std::uint8_t>{0x60});
+    EXPECT_EQ(vp.speaker.tones.size(), 1u);
+    EXPECT_TRUE(keys.exhausted());
+}
+
+// A run-time failure of any kind, raised in the very first screen of the
+// program, is caught by the recovery, which shows its message and goes on at
+// the loan terms.
+struct FailureCase {
+    const char* name;
+    std::function<void()> raise;
+};
+
+class ScreenLoopRecovery : public RecordedScreenTest,
+                           public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ScreenLoopRecovery, RuntimeFailureGoesToTheRecovery) {
+    bool raised = false;
+    speaker.onTone = [&] {
+        if (!raised) {
+            raised = true;
+            GetParam().raise();
+        }
+    };
+
+    EXPECT_EQ(runFrom(EntryPoint::ColdStart), std::nullopt);
+
+    EXPECT_TRUE(raised);
+    EXPECT_NE(frameShowing(11, recoveryMessage), nullptr);
+    EXPECT_EQ(row(2), termsBanner);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ScreenLoopRecovery,
+    ::testing::Values(
+        FailureCase{"Arithmetic", [] { throw ArithmeticFailure("Division by zero"); }},
+        FailureCase{"Printer",
+                    [] { throw PrinterFailure(PrinterFailureKind::DeviceUnavailable); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenLoopRecorded, ProgramExitPassesTheRecoveryBy) {
+    speaker.onTone = [] { throw ProgramExit(42); };
+
+    EXPECT_EQ(runFrom(EntryPoint::ColdStart), 42);
+
+    EXPECT_EQ(frameShowing(11, recoveryMessage), nullptr);
+    EXPECT_EQ(row(11), "");
+}
+
+TEST_F(ScreenLoopRecorded, InternalErrorPassesTheRecoveryBy) {
+    speaker.onTone = [] { throw InternalError("a fault in the program"); };
+
+    EXPECT_THROW(runScreenLoop(session, EntryPoint::ColdStart), InternalError);
+
+    EXPECT_EQ(frameShowing(11, recoveryMessage), nullptr);
+}
+
+TEST_F(ScreenLoopRecorded, BreakInAnEntryEndsTheProgramWithoutTheRecovery) {
+    keys.type("1").type("12\x03").wait(milliseconds(1000)).type("x");
+
+    EXPECT_EQ(runFrom(EntryPoint::ColdStart), exitAfterBreak);
+
+    EXPECT_EQ(frameShowing(11, recoveryMessage), nullptr);
+    EXPECT_EQ(row(12), placed(24, "ENTER CURRENT LOAN AMOUNT    >12*Break*"));
+    EXPECT_EQ(row(13), "Hit any key to return to system");
+    // The break leaves the lock keys as the start set them.
+    EXPECT_EQ(vp.locks.written, std::vector<std::uint8_t>{0x60});
+    EXPECT_TRUE(keys.exhausted());
+}
+
+}  // namespace varno::testing
