@@ -98,4 +98,22 @@ TEST_F(ScheduleTest, PaidOffBeforeTheLastMonthEndsWithoutARow) {
     EXPECT_TRUE(clock.pauses.empty());
 }
 
+// Less than 1 left after a payment is dropped without ending the loan there;
+// the next row finds the balance paid and closes the year.
+TEST_F(ScheduleTest, BalanceBelowOneIsDropped) {
+    standardLoan();
+    loan.principal = 1000;
+    loan.termYears = 1;
+    loan.termMonths = 12;
+    loan.monthlyPayment = 505;
+    keys.type("5\r");
+    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    EXPECT_EQ(row(7), scheduleLine(1995, 1, 1, "502.08", "7.08", "497.92"));
+    // 502.08 - 501.44 leaves 0.64, shown as 0.00.
+    EXPECT_EQ(row(8), scheduleLine(1995, 2, 2, "0.00", "3.56", "501.44"));
+    EXPECT_EQ(row(9), "");
+    EXPECT_EQ(row(10), interestTotal("10.64"));
+    EXPECT_EQ(row(11), principalTotal("999.36"));
+}
+
 }  // namespace varno::testing
