@@ -28,6 +28,8 @@ constexpr int confirmationRow = 18;
 constexpr int confirmationColumn = 17;
 constexpr int eraseColumn = 10;
 constexpr int eraseWidth = 50;
+// The row of the dash line under the summary.
+constexpr int closingDashRow = 22;
 
 // How long the payoff-too-large message stands before the key prompt.
 constexpr std::chrono::milliseconds payoffMessagePause{500};
@@ -139,6 +141,8 @@ EntryPoint summaryBody(Session& session) {
     summaryLabel(console, "        Total interest    = $ ");
     console.printMasked(totalMask, loan.totalInterest, Separator::Newline);
 
+    // The closing dash line has its own row, below the confirmation prompt.
+    console.moveCursor(closingDashRow, 1);
     console.printText(dashLine, Separator::Newline);
 
     // Confirmation: the prompt is drawn again on every pass until a key answers it.

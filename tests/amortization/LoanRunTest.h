@@ -1,0 +1,96 @@
+#pragma once
+// A fixture for the screens of an amortization run up to the schedule: runs the
+// loan screens one entry point after the other and stops at the first entry
+// point that belongs to another part of the program.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/ScreenTest.h"
+
+namespace varno::testing {
+
+class LoanRunTest : public ScreenTest {
+  protected:
+    // The entry points run so far, in order.
+    std::vector<EntryPoint> trail;
+
+    static bool isLoanScreen(EntryPoint entryPoint) {
+        switch (entryPoint) {
+            case EntryPoint::TermsStart:
+            case EntryPoint::TermsResume:
+            case EntryPoint::DateEntry:
+            case EntryPoint::PaymentStep:
+            case EntryPoint::SummaryScreen:
+            case EntryPoint::SummaryBody:
+            case EntryPoint::PayoffTooLarge:
+            case EntryPoint::PayoffAdvice:
+            case EntryPoint::ReportStart:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // Runs the loan screens from `start` and returns the first entry point that is
+    // not one of them (or `until`, which is not run), or std::nullopt when a screen
+    // waits for a key the script does not have.
+    std::optional<EntryPoint> runLoanScreens(EntryPoint start,
+                                             std::optional<EntryPoint> until = std::nullopt) {
+        EntryPoint next = start;
+        try {
+            while (isLoanScreen(next) && next != until) {
+                trail.push_back(next);
+                next = runEntryPoint(session, next);
+            }
+        } catch (const ScriptExhausted&) {
+            return std::nullopt;
+        }
+        return next;
+    }
+
+    // The answers of the loan terms screen, each ended with Enter.
+    void typeTerms(const std::string& date, const std::string& principal, const std::string& escrow,
+                   const std::string& rate, const std::string& term) {
+        keys.type(date + "\r" + principal + "\r" + escrow + "\r" + rate + "\r" + term + "\r");
+    }
+    // 100000 at 8.5 % for 30 years from 01/01/1995: a payment of 768.91.
+    void typeStandardTerms(const std::string& escrow = "0") {
+        typeTerms("01/01/1995", "100000", escrow, "8.5", "30");
+    }
+    // The standard terms, confirmed, with a payoff balance, an additional payment
+    // and a print answer.
+    void typeStandardRun(const std::string& payoff, const std::string& extra,
+                         const std::string& print, const std::string& escrow = "0") {
+        typeStandardTerms(escrow);
+        keys.type("+" + payoff + "\r" + extra + "\r" + print + "\r");
+    }
+
+    // The 80 characters of a row of a presented image.
+    static std::string imageRow(const ScreenImage& image, int r) {
+        std::string text;
+        for (int column = 1; column <= screenColumns; ++column) {
+            text += static_cast<char>(image.at(r, column).code);
+        }
+        return text;
+    }
+
+    // Whether a row of the grid, from a column, starts with a text.
+    bool rowHasAt(int r, int column, const std::string& text) const {
+        return at(r, column, static_cast<int>(text.size())) == text;
+    }
+};
+
+// The zone step at the start of a line: 14 blanks, to column 15.
+inline const std::string zoneBlanks(14, ' ');
+
+// Lines joined with the printer's line end.
+inline std::string printedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+}  // namespace varno::testing
