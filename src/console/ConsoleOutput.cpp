@@ -50,9 +50,10 @@ void Console::lineEnd(Channel channel) {
         screen_.lineEnd();
         return;
     }
+    // The carriage return starts the line even when the line feed then fails.
     sendToPrinter('\r');
-    sendToPrinter('\n');
     printerColumn_ = 0;
+    sendToPrinter('\n');
 }
 
 void Console::printItem(Channel channel, std::string_view item, bool roomCheck,
