@@ -86,7 +86,7 @@ double FormulaGuard::store(long double value) {
 }
 
 double storeDouble(long double value) {
-    const double stored = static_cast<double>(fenced(value));
+    const double stored = static_cast<double>(value);
     // Beyond the double range the conversion gives an infinity; a double kept
     // in a field is never infinite or not a number.
     if (!std::isfinite(stored)) {

@@ -259,8 +259,9 @@ INSTANTIATE_TEST_SUITE_P(LoanArithmetic, FloorExtended, ::testing::ValuesIn(floo
 // ---------------------------------------------------------------------------
 // The real power.
 
-// 1 + 8.5 / 1200 as the payment formula forms it.
+// 1 + 8.5 / 1200 and 1 + 8 / 1200 as the payment formula forms them.
 constexpr long double rateBase = 1 + 0x1.d0369d0369d03p-8L;
+constexpr long double eightPercentBase = 1 + 0x1.b4e81b4e81b4fp-8L;
 
 struct PowerCase {
     const char* name;
@@ -273,6 +274,9 @@ const PowerCase powerCases[] = {
     // The correctly rounded extended results.
     {"30 years at 8.5 %", rateBase, 360, 0xc.b14799bb3297d44p+0L},
     {"-30 years at 8.5 %", rateBase, -360, 0xa.15aeadfe4e9c13ep-7L},
+    {"30 years at 8 %", eightPercentBase, 360, 0xa.ef8bfa95f56770bp+0L},
+    {"1000 years at 8.5 %", rateBase, 12000, 0x9.2b556d5ad8cd1eep+119L},
+    {"-1000000 months at 8.5 %", rateBase, -1000000, 0xf.456592cc9560af9p-10187L},
     {"a square root", 2, 0.5L, 0xb.504f333f9de6484p-3L},
     {"beyond the double range", 2, 16000, 0x1p16000L},
     {"below the double range", 2, -16000, 0x1p-16000L},
@@ -335,10 +339,24 @@ TEST_P(RealPowerFailure, RaisesTheRunTimeError) {
 INSTANTIATE_TEST_SUITE_P(LoanArithmetic, RealPowerFailure, ::testing::ValuesIn(powerFailureCases),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
-TEST(LoanArithmetic, SilentPowerKeepsAnEarlierOverflowOfTheSameFormula) {
+TEST(LoanArithmetic, SilentPowerKeepsEarlierFailuresOfTheSameFormula) {
     EXPECT_EQ(failureOf([] {
                   guarded([] {
                       runtime(runtime(LDBL_MAX) * 2);
+                      return 1 / realPower(runtime(2), runtime(20000));
+                  });
+              }),
+              overflow);
+    EXPECT_EQ(failureOf([] {
+                  guarded([] {
+                      runtime(runtime(1) / runtime(0));
+                      return 1 / realPower(runtime(2), runtime(20000));
+                  });
+              }),
+              divisionByZero);
+    EXPECT_EQ(failureOf([] {
+                  guarded([] {
+                      runtime(runtime(0) / runtime(0));
                       return 1 / realPower(runtime(2), runtime(20000));
                   });
               }),
