@@ -44,6 +44,10 @@ constexpr auto powersOfTen = [] {
     return powers;
 }();
 constexpr std::uint64_t tenToThe16 = 10000000000000000;
+// log10(2) times 2^18, rounded: (e * 78913) >> 18 is floor(e * log10(2)) for
+// every binary exponent of a double.
+constexpr int log10Of2Scaled = 78913;
+constexpr int log10Of2Shift = 18;
 
 // A scientific conversion "d.ddd...e+XX" split into its digits and exponent.
 struct Scientific {
@@ -119,11 +123,12 @@ DecimalForm scaledDecimalForm(bool negative, double magnitude) {
     // floor(log10(2) * e) for the power of two below the value: p is this plus
     // one, or one more than that.
     const int twoPower = binaryExponent - exponentBias + significandBits;
-    int pointPosition = ((twoPower * 78913) >> 18) + 1;
+    int pointPosition = ((twoPower * log10Of2Scaled) >> log10Of2Shift) + 1;
     Wide scaled = 0;
     std::uint64_t digits = 0;
     for (;;) {
-        scaled = Wide{significand} * powersOfTen[static_cast<std::size_t>(16 - pointPosition)];
+        scaled = Wide{significand} *
+                 powersOfTen[static_cast<std::size_t>(DecimalForm::maxDigits - pointPosition)];
         if (shift < 0) {
             scaled <<= -shift;
         }
@@ -135,7 +140,7 @@ DecimalForm scaledDecimalForm(bool negative, double magnitude) {
         ++pointPosition;
     }
     if (shift > 0 && ((scaled >> (shift - 1)) & 1) != 0) {
-        ++digits;  // the first bit shifted out is one half: halves up
+        ++digits;  // the bits shifted out are worth one half or more: halves up
     }
     char text[24];
     std::to_chars(text, text + sizeof text, digits);
@@ -172,7 +177,7 @@ std::optional<DecimalForm> quickDecimalForm(double value) {
     // carried into the first 16 digits left a tail of 0000, which rounds down, as
     // the exact tail of 9999.5 or more rounds up into the same digits.
     const char* tail = sci.digits + DecimalForm::maxDigits;
-    if (std::memcmp(tail, undecidedTail, 4) == 0) {
+    if (std::memcmp(tail, undecidedTail, quickDigits - DecimalForm::maxDigits) == 0) {
         return std::nullopt;
     }
     return formFromDigits(negative, sci.digits, sci.exponent + 1, tail[0] >= '5');

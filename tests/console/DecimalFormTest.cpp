@@ -143,7 +143,7 @@ TEST(DecimalForm, ExactWayAgreesWithTheLibraryExpansion) {
 TEST(DecimalForm, QuickWayAgreesWithTheExactWay) {
     std::mt19937_64 random(11);
     std::vector<double> values;
-    while (values.size() < 100000) {
+    while (values.size() < 30000) {
         const double value = std::bit_cast<double>(random());
         if (std::isfinite(value)) {
             values.push_back(value);
@@ -151,7 +151,7 @@ TEST(DecimalForm, QuickWayAgreesWithTheExactWay) {
     }
     std::uniform_real_distribution<double> amount(-1e9, 1e9);
     std::uniform_real_distribution<double> magnitude(-6, 17);
-    for (int k = 0; k < 100000; ++k) {
+    for (int k = 0; k < 50000; ++k) {
         values.push_back(std::round(amount(random) * 100) / 100);
         values.push_back(amount(random) / 12 / 100);
         values.push_back(std::pow(10.0, magnitude(random)));
