@@ -83,7 +83,7 @@ void showTableHeader(Session& session, HeaderForm form) {
 // the row off the screen as well.
 void showRow(Session& session) {
     const LoanWorksheet& loan = session.loan;
-    if (loan.printChoice == 1) {
+    if (loan.printChoice == printOnPaperChoice) {
         rowOn(session.console, Channel::Printer, loan);
     }
     rowOn(session.console, Channel::Screen, loan);
@@ -97,7 +97,8 @@ std::optional<EntryPoint> yearTotals(Session& session, TotalsCall call) {
     totalLine(console, Channel::Screen, interestLabel, loan.yearInterest);
     totalLine(console, Channel::Screen, principalLabel, loan.yearPrincipal);
     // 2. On paper only for a whole calendar year or the end of the schedule.
-    if (loan.printChoice == 1 && (loan.monthOfYear == 12 || loan.stopFlag == 1)) {
+    if (loan.printChoice == printOnPaperChoice &&
+        (loan.monthOfYear == monthsPerYear || loan.stopFlag == 1)) {
         totalLine(console, Channel::Printer, interestLabel, loan.yearInterest);
         totalLine(console, Channel::Printer, principalLabel, loan.yearPrincipal);
         emptyLine(console, Channel::Printer);
@@ -122,7 +123,7 @@ std::optional<EntryPoint> yearTotals(Session& session, TotalsCall call) {
         return std::nullopt;
     }
     // 7. The schedule ends; the printed page is closed.
-    if (loan.printChoice == 1) {
+    if (loan.printChoice == printOnPaperChoice) {
         printFormFeed(console);
     }
     return EntryPoint::EndSelection;

@@ -9,6 +9,10 @@ namespace varno {
 
 // The mask of the three amounts of a schedule row and of the year totals.
 inline constexpr const char* scheduleAmountMask = "########.##";
+// The print answer that sends the schedule to the printer as well.
+constexpr double printOnPaperChoice = 1;
+// Months of a year; month 12 brings the year's totals.
+constexpr double monthsPerYear = 12;
 // Schedule rows on one printed page before the page break.
 constexpr double printedRowsPerPage = 38;
 // How long a finished year stays on the screen before it is cleared.

@@ -106,7 +106,7 @@ std::optional<EntryPoint> scheduleRow(Session& session) {
         }
     }
     // 19.
-    if (loan.pageLines == printedRowsPerPage && loan.printChoice == 1) {
+    if (loan.pageLines == printedRowsPerPage && loan.printChoice == printOnPaperChoice) {
         pageBreak(session);
     }
     // 20. The last month of the term ends the schedule without closing totals.

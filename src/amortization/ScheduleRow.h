@@ -11,8 +11,6 @@ namespace varno {
 constexpr double paidOffBalanceLimit = 0.0500000007450580596923828125;
 // A balance below one currency unit after a payment is dropped.
 constexpr double smallestBalanceKept = 1;
-// Months of a year; month 12 brings the year's totals.
-constexpr double monthsPerYear = 12;
 
 // Computes and shows the row of the current `paymentNumber`. Returns nothing
 // when the schedule goes on with the next row, or the entry point that ends

@@ -71,7 +71,7 @@ EntryPoint scheduleStart(Session& session) {
     loan.monthOfYear = 0;
     loan.yearInterest = 0;
     loan.pageLines = 0;
-    if (loan.printChoice == 1) {
+    if (loan.printChoice == printOnPaperChoice) {
         showTableHeader(session, HeaderForm::PrinterFirst);
     }
     // 11. A payoff balance is taken as entered, not rounded.
@@ -136,7 +136,7 @@ EntryPoint endSelection(Session& session) {
     if (loan.selection == quitAnswer) {
         return EntryPoint::QuitProgram;
     }
-    if (loan.printChoice == 1) {
+    if (loan.printChoice == printOnPaperChoice) {
         printFormFeed(console);
         showTableHeader(session, HeaderForm::PrinterPageBreak);
     }
