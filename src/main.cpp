@@ -1,7 +1,70 @@
-// The program on the real Linux terminal is put together here.
+// VARNO on a Linux terminal: checks that there is a terminal, sets it up,
+// runs the program and always puts the terminal back as it was.
+#include <unistd.h>
+
+#include <clocale>
 #include <cstdio>
+#include <exception>
+#include <string>
+
+#include "console/Failures.h"
+#include "console/platform/linux/CursesSession.h"
+#include "console/platform/linux/LinuxPlatform.h"
+#include "console/platform/linux/ProgramSignals.h"
+#include "shell/ScreenLoop.h"
+
+namespace {
+
+// A fault in the program itself (EX_SOFTWARE).
+constexpr int exitInternalError = 70;
+
+void complain(const std::string& message) {
+    std::fputs(("varno: " + message + "\n").c_str(), stderr);
+}
+
+}  // namespace
 
 int main() {
-    std::fputs("varno: the terminal layer is not built yet\n", stderr);
-    return 2;
+    std::setlocale(LC_ALL, "");
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        complain("needs an interactive terminal");
+        return varno::exitCannotStart;
+    }
+
+    varno::ProgramSignals signals;
+    varno::CursesSession session;
+    if (auto problem = session.open()) {
+        complain(*problem);
+        return varno::exitCannotStart;
+    }
+    signals.watchTerminal(session.resetSequence(), session.shellModes());
+
+    int status = varno::exitNormal;
+    std::string failure;
+    std::vector<std::string> rejectedJobs;
+    {
+        varno::LinuxPlatform platform(session.unicode(), signals, varno::systemPrinterSettings());
+        try {
+            status = varno::runProgram(platform.platform());
+        } catch (const varno::ProgramExit& exit) {
+            status = exit.status();
+        } catch (const varno::InternalError& error) {
+            failure = std::string("internal error: ") + error.what();
+            status = exitInternalError;
+        } catch (const std::exception& error) {
+            failure = error.what();
+            status = exitInternalError;
+        }
+        session.restore();
+        signals.terminalRestored();
+        rejectedJobs = platform.finishPrinting();
+    }
+
+    if (!failure.empty()) {
+        complain(failure);
+    }
+    for (const std::string& reason : rejectedJobs) {
+        complain("the print spooler did not accept the report: " + reason);
+    }
+    return status;
 }

@@ -15,6 +15,19 @@ constexpr std::uint8_t CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117, CtrlPageD
                        CtrlHome = 119, CtrlPageUp = 132;
 }  // namespace scan
 
+// Further keys a terminal can deliver: Ctrl+@ (the character 0), Shift+Tab, Ctrl
+// with Up, Down, Ins and Del, and Alt with a letter or a digit of the top row.
+namespace scan {
+constexpr std::uint8_t CtrlAt = 3, ShiftTab = 15;
+constexpr std::uint8_t CtrlUp = 141, CtrlDown = 145, CtrlInsert = 146, CtrlDelete = 147;
+constexpr std::uint8_t AltQ = 16, AltW = 17, AltE = 18, AltR = 19, AltT = 20, AltY = 21, AltU = 22,
+                       AltI = 23, AltO = 24, AltP = 25, AltA = 30, AltS = 31, AltD = 32, AltF = 33,
+                       AltG = 34, AltH = 35, AltJ = 36, AltK = 37, AltL = 38, AltZ = 44, AltX = 45,
+                       AltC = 46, AltV = 47, AltB = 48, AltN = 49, AltM = 50;
+constexpr std::uint8_t Alt1 = 120, Alt2 = 121, Alt3 = 122, Alt4 = 123, Alt5 = 124, Alt6 = 125,
+                       Alt7 = 126, Alt8 = 127, Alt9 = 128, Alt0 = 129;
+}  // namespace scan
+
 // Character codes the editor gives a meaning to.
 namespace ch {
 constexpr char CtrlB = 2, CtrlC = 3, CtrlE = 5, CtrlF = 6, Backspace = 8, Tab = 9, LineFeed = 10,

@@ -1,1 +1,22 @@
-// The real Linux platform is put together here.
+#include "console/platform/linux/LinuxPlatform.h"
+
+#include <unistd.h>
+
+#include "console/platform/linux/CursesSession.h"
+
+namespace varno {
+
+LinuxPlatform::LinuxPlatform(bool unicode, const ProgramSignals& signals, PrinterSettings printer)
+    : clock_(signals),
+      console_(STDIN_FILENO),
+      decoder_(unicode),
+      terminal_(unicode),
+      speaker_(console_),
+      locks_(console_, decoder_),
+      keyboard_(decoder_, terminal_, speaker_, clock_, signals),
+      printer_(std::move(printer)),
+      platform_{terminal_, keyboard_, clock_, speaker_, printer_, locks_} {
+    CursesSession::bindTerminalKeys(decoder_);
+}
+
+}  // namespace varno

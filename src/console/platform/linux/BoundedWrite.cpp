@@ -1,0 +1,54 @@
+#include "console/platform/linux/BoundedWrite.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace varno {
+
+namespace {
+
+// A device that cannot say when it is ready (the parallel port driver) is
+// asked again after this long.
+constexpr int retryMilliseconds = 10;
+
+}  // namespace
+
+int writeWithin(int fd, std::string_view bytes, std::chrono::milliseconds wait) {
+    const auto end = std::chrono::steady_clock::now() + wait;
+    bool saidReady = false;
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            saidReady = false;
+            continue;
+        }
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            return errno;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end) {
+            return EAGAIN;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
+        const int pause = static_cast<int>(std::min<long>(left + 1, retryMilliseconds));
+        if (saidReady) {
+            // Ready by poll(2) and still refusing: a device that cannot say
+            // when it is ready. Never spin on it.
+            ::poll(nullptr, 0, pause);
+            saidReady = false;
+            continue;
+        }
+        pollfd ready{fd, POLLOUT, 0};
+        saidReady = ::poll(&ready, 1, pause) > 0 && (ready.revents & POLLOUT) != 0;
+    }
+    return 0;
+}
+
+}  // namespace varno

@@ -1,0 +1,97 @@
+#include "console/platform/linux/CursesTerminal.h"
+
+#include <curses.h>
+
+#include "console/platform/linux/CodePage437.h"
+#include "console/platform/linux/ColourStyle.h"
+
+namespace varno {
+
+namespace {
+
+constexpr int firstPrintable = 0x20;
+constexpr int lastAscii = 0x7E;
+
+}  // namespace
+
+CursesTerminal::CursesTerminal(bool unicode) : unicode_(unicode), colours_(has_colors()) {
+    resized();
+}
+
+void CursesTerminal::present(const ScreenImage& image) {
+    image_ = image;
+    if (!fits_) {
+        return;
+    }
+    drawImage(!drawn_);
+    wrefresh(stdscr);
+}
+
+void CursesTerminal::resized() {
+    fits_ = LINES >= screenRows && COLS >= screenColumns;
+    werase(stdscr);
+    // The terminal may have moved or cut what it showed: paint it all again.
+    clearok(curscr, TRUE);
+    if (fits_) {
+        drawImage(true);
+    } else {
+        drawNotice();
+    }
+    wrefresh(stdscr);
+}
+
+void CursesTerminal::drawImage(bool everything) {
+    for (int row = 1; row <= screenRows; ++row) {
+        for (int column = 1; column <= screenColumns; ++column) {
+            const Cell& cell = image_.at(row, column);
+            if (everything || !(cell == shown_.at(row, column))) {
+                drawCell(row, column, cell);
+            }
+        }
+    }
+    shown_ = image_;
+    drawn_ = true;
+    wmove(stdscr, image_.cursorRow - 1, image_.cursorColumn - 1);
+}
+
+void CursesTerminal::drawNotice() {
+    drawn_ = false;
+    mvwaddstr(stdscr, 0, 0, tooSmallNotice);
+}
+
+void CursesTerminal::drawCell(int row, int column, const Cell& cell) {
+    wchar_t glyph[2] = {L' ', L'\0'};
+    if (unicode_) {
+        glyph[0] = static_cast<wchar_t>(cp437ToUnicode(cell.code));
+    } else if (cell.code >= firstPrintable && cell.code <= lastAscii) {
+        glyph[0] = static_cast<wchar_t>(cell.code);
+    } else if (cell.code != 0) {
+        glyph[0] = L'?';
+    }
+    const int terminalColours = colours_ ? COLORS : 0;
+    const TerminalColour foreground = foregroundColour(cell.foreground, terminalColours);
+    const attr_t attributes = foreground.bold ? A_BOLD : A_NORMAL;
+    const short pair = colours_ ? pairFor(cell.foreground, cell.background) : 0;
+    cchar_t character;
+    setcchar(&character, glyph, attributes, pair, nullptr);
+    // The bottom right cell cannot move the cursor on; the cell is still written.
+    mvwadd_wch(stdscr, row - 1, column - 1, &character);
+}
+
+// The colour pair of a foreground and background, made the first time it is used.
+short CursesTerminal::pairFor(int foreground, int background) {
+    const int key = (foreground & 15) * 16 + (background & 15);
+    auto found = pairs_.find(key);
+    if (found != pairs_.end()) {
+        return found->second;
+    }
+    const auto next = static_cast<short>(pairs_.size() + 1);
+    if (next >= COLOR_PAIRS) {
+        return 0;
+    }
+    init_pair(next, foregroundColour(foreground, COLORS).colour, backgroundColour(background));
+    pairs_.emplace(key, next);
+    return next;
+}
+
+}  // namespace varno

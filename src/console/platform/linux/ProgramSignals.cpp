@@ -1,0 +1,157 @@
+#include "console/platform/linux/ProgramSignals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/Failures.h"
+
+namespace varno {
+
+namespace {
+
+// A signal's exit status is 128 and its number.
+constexpr int signalExitBase = 128;
+
+constexpr int terminationSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+constexpr int highestSignal = 65;
+
+// Everything a signal handler touches: fixed storage, set before the handlers.
+int wakePipe[2] = {-1, -1};
+volatile sig_atomic_t pendingTermination = 0;
+volatile sig_atomic_t terminalNeedsReset = 0;
+volatile sig_atomic_t crashing = 0;
+constexpr std::size_t resetCapacity = 512;
+char resetBytes[resetCapacity];
+std::size_t resetLength = 0;
+termios shellModesAtCrash;
+struct sigaction previous[highestSignal];
+bool installed[highestSignal] = {};
+
+void wake() {
+    const int saved = errno;
+    const char byte = 0;
+    [[maybe_unused]] ssize_t written = write(wakePipe[1], &byte, 1);
+    errno = saved;
+}
+
+void onTermination(int signal) {
+    if (pendingTermination == 0) {
+        pendingTermination = signal;
+    }
+    wake();
+}
+
+// ncurses learns of the new size through its own handler, called first.
+void onResize(int signal, siginfo_t* info, void* context) {
+    const struct sigaction& before = previous[SIGWINCH];
+    if (before.sa_flags & SA_SIGINFO) {
+        if (before.sa_sigaction != nullptr) {
+            before.sa_sigaction(signal, info, context);
+        }
+    } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN &&
+               before.sa_handler != nullptr) {
+        before.sa_handler(signal);
+    }
+    wake();
+}
+
+// Only async-signal-safe calls: the reset strings, the terminal settings, and
+// the signal again with the disposition it had before (the default, or a
+// sanitizer's report).
+void onCrash(int signal) {
+    if (crashing == 0) {
+        crashing = 1;
+        if (terminalNeedsReset != 0) {
+            [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, resetBytes, resetLength);
+            tcsetattr(STDIN_FILENO, TCSANOW, &shellModesAtCrash);
+        }
+    }
+    sigaction(signal, &previous[signal], nullptr);
+    raise(signal);
+}
+
+void install(int signal, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal, &action, &previous[signal]);
+    installed[signal] = true;
+}
+
+}  // namespace
+
+ProgramSignals::ProgramSignals() {
+    if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        wakePipe[0] = wakePipe[1] = -1;
+    }
+    install(SIGPIPE, SIG_IGN, 0);
+    for (int signal : terminationSignals) {
+        install(signal, onTermination, SA_RESTART);
+    }
+}
+
+ProgramSignals::~ProgramSignals() {
+    for (int signal = 1; signal < highestSignal; ++signal) {
+        if (installed[signal]) {
+            sigaction(signal, &previous[signal], nullptr);
+            installed[signal] = false;
+        }
+    }
+    terminalNeedsReset = 0;
+    for (int& fd : wakePipe) {
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+}
+
+void ProgramSignals::watchTerminal(const std::string& reset, const termios& shellModes) {
+    resetLength = std::min(reset.size(), resetCapacity);
+    std::memcpy(resetBytes, reset.data(), resetLength);
+    shellModesAtCrash = shellModes;
+    terminalNeedsReset = 1;
+
+    struct sigaction action {};
+    action.sa_sigaction = onResize;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
+    sigaction(SIGWINCH, &action, &previous[SIGWINCH]);
+    installed[SIGWINCH] = true;
+
+    for (int signal : crashSignals) {
+        install(signal, onCrash, SA_NODEFER);
+    }
+}
+
+void ProgramSignals::terminalRestored() {
+    terminalNeedsReset = 0;
+}
+
+int ProgramSignals::wakeFd() const {
+    return wakePipe[0];
+}
+
+void ProgramSignals::drainWake() const {
+    char buffer[64];
+    while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
+    }
+}
+
+int ProgramSignals::terminationSignal() const {
+    return pendingTermination;
+}
+
+void ProgramSignals::checkTermination() const {
+    if (pendingTermination != 0) {
+        throw ProgramExit(signalExitBase + pendingTermination);
+    }
+}
+
+}  // namespace varno

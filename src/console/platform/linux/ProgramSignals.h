@@ -1,0 +1,39 @@
+#pragma once
+// The signals of the program: those that ask it to end (SIGTERM, SIGHUP,
+// SIGQUIT, SIGINT) and the size changes of the terminal wake its waits
+// through a self-pipe; a crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE) puts the
+// terminal back with write(2) before the signal takes its course.
+#include <termios.h>
+
+#include <string>
+
+namespace varno {
+
+class ProgramSignals {
+  public:
+    // Makes the self-pipe, ignores SIGPIPE (a printer pipe that breaks is a
+    // printer failure) and catches the signals that end the program.
+    ProgramSignals();
+    // Puts every disposition back as it was.
+    ~ProgramSignals();
+    ProgramSignals(const ProgramSignals&) = delete;
+    ProgramSignals& operator=(const ProgramSignals&) = delete;
+
+    // Once the terminal is set up: SIGWINCH is passed on to ncurses and also
+    // wakes the waits; a crash writes `reset` to the terminal and restores
+    // the terminal settings `shellModes`.
+    void watchTerminal(const std::string& reset, const termios& shellModes);
+    // The terminal is back as it was: a crash has nothing to put back.
+    void terminalRestored();
+
+    // Becomes readable when a signal has come; waits poll it with the keyboard.
+    int wakeFd() const;
+    // Empties the self-pipe.
+    void drainWake() const;
+    // The signal that asked the program to end, or 0.
+    int terminationSignal() const;
+    // Ends the program (ProgramExit with 128 + the signal) once such a signal came.
+    void checkTermination() const;
+};
+
+}  // namespace varno

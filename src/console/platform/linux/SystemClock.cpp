@@ -1,0 +1,47 @@
+#include "console/platform/linux/SystemClock.h"
+
+#include <poll.h>
+#include <time.h>
+
+namespace varno {
+
+namespace {
+
+constexpr long nanosecondsPerHundredth = 10'000'000;
+constexpr int firstYear = 1900;
+
+}  // namespace
+
+ClockReading SystemClock::now() {
+    timespec time{};
+    clock_gettime(CLOCK_REALTIME, &time);
+    tm local{};
+    localtime_r(&time.tv_sec, &local);
+    ClockReading reading;
+    reading.year = local.tm_year + firstYear;
+    reading.month = local.tm_mon + 1;
+    reading.day = local.tm_mday;
+    reading.hour = local.tm_hour;
+    reading.minute = local.tm_min;
+    reading.second = local.tm_sec;
+    reading.hundredths = static_cast<int>(time.tv_nsec / nanosecondsPerHundredth);
+    return reading;
+}
+
+SteadyTime SystemClock::steadyNow() {
+    return std::chrono::duration_cast<SteadyTime>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
+void SystemClock::sleepFor(std::chrono::milliseconds length) {
+    const SteadyTime end = steadyNow() + length;
+    for (SteadyTime now = steadyNow(); now < end; now = steadyNow()) {
+        pollfd wake{signals_.wakeFd(), POLLIN, 0};
+        if (::poll(&wake, 1, static_cast<int>((end - now).count())) > 0) {
+            signals_.drainWake();
+        }
+        signals_.checkTermination();
+    }
+}
+
+}  // namespace varno

@@ -1,0 +1,129 @@
+// The program's start, its menu with the live clock, and its ways to end.
+#include <time.h>
+
+#include <fstream>
+#include <regex>
+
+#include "e2e/Command.h"
+#include "e2e/VarnoE2eTest.h"
+
+namespace varno::e2e {
+namespace {
+
+constexpr int clockRow = 23;
+
+std::string todayText() {
+    const time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    strftime(text, sizeof text, "%m-%d-%Y", &local);
+    return text;
+}
+
+class ShellE2eTest : public VarnoE2eTest {
+  protected:
+    // Starts the program and waits for the whole menu.
+    void startAtMenu(const StartOptions& options = {}) {
+        start(options);
+        ASSERT_TRUE(waitForText(2, "VARNO 6.3"));
+        ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
+        ASSERT_TRUE(waitForText(22, std::string(74, '_')));
+    }
+};
+
+TEST_F(ShellE2eTest, MenuKeepsItsClockTicking) {
+    startAtMenu();
+    const std::regex timeAndDate(R"(^   (\d\d:\d\d:\d\d) {56}(\d\d-\d\d-\d\d\d\d) *$)");
+    std::smatch first;
+    ASSERT_TRUE(waitForScreen(
+        [&](const std::vector<std::string>& rows) {
+            return std::regex_match(rows[clockRow - 1], first, timeAndDate);
+        },
+        "the time at column 4 and the date at column 68 of row 23"));
+    const std::string firstTime = first[1];
+    const std::string firstDate = first[2];
+    EXPECT_TRUE(firstDate == todayText() || waitForText(clockRow, todayText()))
+        << "date " << firstDate << ", today " << todayText();
+
+    // The seconds move on while the menu waits.
+    ASSERT_TRUE(waitForScreen(
+        [&](const std::vector<std::string>& rows) {
+            std::smatch now;
+            return std::regex_match(rows[clockRow - 1], now, timeAndDate) && now[1] != firstTime;
+        },
+        "the time to change from " + firstTime, std::chrono::milliseconds(3000)));
+    // The cursor waits behind "3) TO QUIT".
+    EXPECT_EQ(cursor(), std::make_pair(13, 38));
+
+    // Green on black throughout.
+    std::string coloured;
+    for (const std::string& line : tmux().capture(true)) {
+        coloured += line + "\n";
+    }
+    EXPECT_NE(coloured.find("\x1b[32m"), std::string::npos) << coloured;
+    EXPECT_NE(coloured.find("\x1b[40m"), std::string::npos) << coloured;
+}
+
+TEST_F(ShellE2eTest, QuittingWithThreeRestoresTheTerminal) {
+    startAtMenu();
+    typeKeys("3");
+    EXPECT_EQ(waitForExit(), 0);
+    EXPECT_TRUE(terminalRestored());
+}
+
+TEST_F(ShellE2eTest, StandardInputThatIsNoTerminalIsRefused) {
+    const CommandResult result = runCommand({varnoBinary()});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.errors, "varno: needs an interactive terminal\n");
+    EXPECT_EQ(result.output, "");
+}
+
+TEST_F(ShellE2eTest, StandardOutputThatIsNoTerminalIsRefusedBeforeAnythingIsDrawn) {
+    const std::string output = scratchDir() + "/screen";
+    start(StartOptions().withRedirections("> '" + output + "'"));
+    EXPECT_EQ(waitForExit(), 2);
+    EXPECT_TRUE(waitForText(1, "varno: needs an interactive terminal"));
+    std::ifstream drawn(output);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(drawn), {}), "");
+}
+
+TEST_F(ShellE2eTest, TerminalThatCannotBeDrivenIsRefused) {
+    start(StartOptions().withVariable("TERM=no-such-terminal"));
+    EXPECT_EQ(waitForExit(), 2);
+    EXPECT_TRUE(waitForText(1, "varno: cannot drive the terminal \"no-such-terminal\""));
+    EXPECT_TRUE(terminalRestored());
+}
+
+// The warning line of the loan terms is colour 10: the terminal's bright
+// green with 16 colours or more, green in bold with 8.
+struct BrightGreenCase {
+    const char* term;
+    const char* expectedStyle;
+};
+void PrintTo(const BrightGreenCase& c, std::ostream* out) {
+    *out << c.term;
+}
+
+class BrightGreenE2eTest : public ShellE2eTest,
+                           public ::testing::WithParamInterface<BrightGreenCase> {};
+
+TEST_P(BrightGreenE2eTest, WarningLineIsLightGreen) {
+    startAtMenu(StartOptions().withTerm(GetParam().term));
+    typeKeys("2");
+    ASSERT_TRUE(waitForText(15, "YOU MUST ENTER THE DATE BELOW CORRECTLY"));
+    const std::vector<std::string> rows = tmux().capture(true);
+    ASSERT_GE(rows.size(), 15u);
+    EXPECT_NE(rows[14].find(GetParam().expectedStyle), std::string::npos) << rows[14];
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, BrightGreenE2eTest,
+                         ::testing::Values(BrightGreenCase{"tmux-256color", "\x1b[92m"},
+                                           BrightGreenCase{"screen", "\x1b[1m"}),
+                         [](const auto& info) {
+                             return std::string(info.param.term) == "screen" ? "EightColours"
+                                                                             : "SixteenColours";
+                         });
+
+}  // namespace
+}  // namespace varno::e2e

@@ -1,0 +1,127 @@
+#include "e2e/TmuxSession.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <sstream>
+#include <stdexcept>
+
+#include "e2e/Command.h"
+
+namespace varno::e2e {
+
+namespace {
+
+constexpr const char* paneTarget = "e2e";
+
+std::string uniqueSocketName() {
+    static std::atomic<int> counter{0};
+    return "varno-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
+
+}  // namespace
+
+TmuxSession::TmuxSession(const std::string& shellCommand, TerminalSize size,
+                         const std::string& term)
+    : socket_(uniqueSocketName()) {
+    // The pane first runs a placeholder, so that every option is set before
+    // the program starts; respawn-pane then replaces it.
+    tmux({"new-session",
+          "-d",
+          "-s",
+          paneTarget,
+          "-x",
+          std::to_string(size.columns),
+          "-y",
+          std::to_string(size.rows),
+          "sleep 600",
+          ";",
+          "set",
+          "-g",
+          "status",
+          "off",
+          ";",
+          "set",
+          "-g",
+          "escape-time",
+          "0",
+          ";",
+          "set",
+          "-g",
+          "remain-on-exit",
+          "on",
+          ";",
+          "set",
+          "-g",
+          "default-terminal",
+          term,
+          ";",
+          "set",
+          "-g",
+          "window-size",
+          "manual",
+          ";",
+          "respawn-pane",
+          "-k",
+          "-t",
+          paneTarget,
+          shellCommand});
+}
+
+TmuxSession::~TmuxSession() {
+    try {
+        tmux({"kill-server"});
+    } catch (...) {
+        // The server is gone already.
+    }
+}
+
+std::string TmuxSession::tmux(std::vector<std::string> arguments) {
+    std::vector<std::string> argv = {"tmux", "-L", socket_, "-f", "/dev/null"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const CommandResult result = runCommand(argv);
+    if (result.status != 0) {
+        throw std::runtime_error("tmux " + arguments.front() + " failed: " + result.errors);
+    }
+    return result.output;
+}
+
+void TmuxSession::typeText(std::string_view text) {
+    tmux({"send-keys", "-t", paneTarget, "-l", std::string(text)});
+}
+
+void TmuxSession::pressKey(std::string_view keyName) {
+    tmux({"send-keys", "-t", paneTarget, std::string(keyName)});
+}
+
+std::vector<std::string> TmuxSession::capture(bool colours) {
+    std::vector<std::string> arguments = {"capture-pane", "-p", "-N", "-t", paneTarget};
+    if (colours) {
+        arguments.push_back("-e");
+    }
+    std::istringstream text(tmux(arguments));
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(text, line);) {
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+std::string TmuxSession::format(std::string_view text) {
+    std::string value = tmux({"display-message", "-p", "-t", paneTarget, std::string(text)});
+    while (!value.empty() && value.back() == '\n') {
+        value.pop_back();
+    }
+    return value;
+}
+
+void TmuxSession::resize(TerminalSize size) {
+    tmux({"resize-window", "-t", paneTarget, "-x", std::to_string(size.columns), "-y",
+          std::to_string(size.rows)});
+}
+
+pid_t TmuxSession::panePid() {
+    return static_cast<pid_t>(std::stol(format("#{pane_pid}")));
+}
+
+}  // namespace varno::e2e

@@ -1,0 +1,46 @@
+#pragma once
+// A private tmux server with one pane: keys in through send-keys, the screen
+// out through capture-pane. The server is killed when the session ends.
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varno::e2e {
+
+struct TerminalSize {
+    int columns = 80;
+    int rows = 25;
+};
+
+class TmuxSession {
+  public:
+    // Starts the server (its own socket, no configuration file, no status
+    // line, no escape delay, the pane kept when its program ends) with a pane
+    // of `size` whose TERM is `term`, running the shell command line.
+    TmuxSession(const std::string& shellCommand, TerminalSize size, const std::string& term);
+    ~TmuxSession();
+    TmuxSession(const TmuxSession&) = delete;
+    TmuxSession& operator=(const TmuxSession&) = delete;
+
+    // Types the text as it stands.
+    void typeText(std::string_view text);
+    // Presses one key by its tmux name: Enter, Escape, BSpace, DC, IC, Home,
+    // End, Left, C-Left, F1, C-c ...
+    void pressKey(std::string_view keyName);
+    // The pane's rows, trailing blanks kept (with colours: the escape sequences too).
+    std::vector<std::string> capture(bool colours = false);
+    // A tmux format of the pane, such as "#{alternate_on}".
+    std::string format(std::string_view text);
+    void resize(TerminalSize size);
+    // The process the pane runs.
+    pid_t panePid();
+
+  private:
+    std::string tmux(std::vector<std::string> arguments);
+
+    std::string socket_;
+};
+
+}  // namespace varno::e2e
