@@ -295,6 +295,13 @@ void KeyDecoder::sequence(int input, std::vector<DecodedKey>& out) {
         ground(input, out);
         return;
     }
+    if (sequence_.size() >= longestSequence) {
+        // Noise, not a key: swallowed up to its final byte.
+        if (isFinalByte(input)) {
+            reset();
+        }
+        return;
+    }
     sequence_.push_back(static_cast<char>(input));
     if (state_ == State::ControlSequence && sequence_ == "\x1b[[") {
         // The Linux console's F1-F5: one more character follows.
@@ -305,10 +312,6 @@ void KeyDecoder::sequence(int input, std::vector<DecodedKey>& out) {
     const bool controlFinal = state_ == State::ControlSequence && isFinalByte(input);
     if (linuxFunctionKey || singleShiftFinal || controlFinal) {
         finishSequence(out);
-        return;
-    }
-    if (sequence_.size() > longestSequence) {
-        reset();
     }
 }
 

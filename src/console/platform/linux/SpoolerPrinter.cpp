@@ -161,10 +161,7 @@ void SpoolerPrinter::close() {
     const std::string said = spoolerMessage();
     std::string problem;
     if (!status) {
-        problem =
-            "lp did not finish within " +
-            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(finishWait_).count()) +
-            " seconds";
+        problem = "lp did not finish in time";
     } else if (WIFSIGNALED(*status)) {
         problem = "lp was ended by signal " + std::to_string(WTERMSIG(*status));
     } else if (WIFEXITED(*status) && WEXITSTATUS(*status) != 0) {
