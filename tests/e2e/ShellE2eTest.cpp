@@ -35,14 +35,19 @@ class ShellE2eTest : public VarnoE2eTest {
 TEST_F(ShellE2eTest, MenuKeepsItsClockTicking) {
     startAtMenu();
     const std::regex timeAndDate(R"(^   (\d\d:\d\d:\d\d) {56}(\d\d-\d\d-\d\d\d\d) *$)");
-    std::smatch first;
+    std::string firstTime;
+    std::string firstDate;
     ASSERT_TRUE(waitForScreen(
         [&](const std::vector<std::string>& rows) {
-            return std::regex_match(rows[clockRow - 1], first, timeAndDate);
+            std::smatch match;
+            if (!std::regex_match(rows[clockRow - 1], match, timeAndDate)) {
+                return false;
+            }
+            firstTime = match[1];
+            firstDate = match[2];
+            return true;
         },
         "the time at column 4 and the date at column 68 of row 23"));
-    const std::string firstTime = first[1];
-    const std::string firstDate = first[2];
     EXPECT_TRUE(firstDate == todayText() || waitForText(clockRow, todayText()))
         << "date " << firstDate << ", today " << todayText();
 
@@ -88,12 +93,31 @@ TEST_F(ShellE2eTest, StandardOutputThatIsNoTerminalIsRefusedBeforeAnythingIsDraw
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(drawn), {}), "");
 }
 
-TEST_F(ShellE2eTest, TerminalThatCannotBeDrivenIsRefused) {
-    start(StartOptions().withVariable("TERM=no-such-terminal"));
+// A terminal without a description, or one that cannot place the cursor.
+struct UndrivableCase {
+    const char* term;
+    const char* message;
+};
+void PrintTo(const UndrivableCase& c, std::ostream* out) {
+    *out << c.term;
+}
+
+class UndrivableTerminalE2eTest : public ShellE2eTest,
+                                  public ::testing::WithParamInterface<UndrivableCase> {};
+
+TEST_P(UndrivableTerminalE2eTest, TerminalIsRefused) {
+    start(StartOptions().withVariable(std::string("TERM=") + GetParam().term));
     EXPECT_EQ(waitForExit(), 2);
-    EXPECT_TRUE(waitForText(1, "varno: cannot drive the terminal \"no-such-terminal\""));
+    EXPECT_TRUE(waitForText(1, GetParam().message));
     EXPECT_TRUE(terminalRestored());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, UndrivableTerminalE2eTest,
+    ::testing::Values(
+        UndrivableCase{"no-such-terminal", "varno: cannot drive the terminal \"no-such-terminal\""},
+        UndrivableCase{"dumb", "varno: the terminal \"dumb\" cannot place the cursor"}),
+    [](const auto& info) { return std::string(info.param.term) == "dumb" ? "Dumb" : "Unknown"; });
 
 // The warning line of the loan terms is colour 10: the terminal's bright
 // green with 16 colours or more, green in bold with 8.

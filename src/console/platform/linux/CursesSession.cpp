@@ -48,16 +48,25 @@ std::optional<std::string> CursesSession::open() {
     tcgetattr(STDIN_FILENO, &shellModes_);
 
     use_extended_names(TRUE);
+    // The terminal's description is read once on its own first: a terminal
+    // that cannot be driven is refused before anything is drawn, and without
+    // what a failed newterm leaves allocated.
+    const char* type = std::getenv("TERM");
+    const std::string name = type != nullptr ? type : "";
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+        return "cannot drive the terminal \"" + name + "\"";
+    }
+    const bool placesCursor = capability("cup") != nullptr;
+    del_curterm(cur_term);
+    if (!placesCursor) {
+        return "the terminal \"" + name + "\" cannot place the cursor";
+    }
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
-        const char* type = std::getenv("TERM");
-        return std::string("cannot drive the terminal \"") + (type != nullptr ? type : "") + "\"";
+        return "cannot drive the terminal \"" + name + "\"";
     }
     set_term(screen_);
-    if (capability("cup") == nullptr) {
-        restore();
-        return std::string("the terminal cannot place the cursor");
-    }
     raw();
     nonl();
     noecho();
