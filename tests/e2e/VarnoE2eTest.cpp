@@ -157,6 +157,32 @@ std::string VarnoE2eTest::screenDump() {
         "\"" + std::string(text) + "\" on row " + std::to_string(r), limit);
 }
 
+::testing::AssertionResult VarnoE2eTest::waitForTextAnywhere(std::string_view text,
+                                                             std::chrono::milliseconds limit) {
+    return waitForScreen(
+        [&](const std::vector<std::string>& rows) {
+            for (const std::string& line : rows) {
+                if (line.find(text) != std::string::npos) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        "\"" + std::string(text) + "\" on the screen", limit);
+}
+
+std::string VarnoE2eTest::fakeSpooler(const std::string& body) {
+    const std::filesystem::path bin = std::filesystem::path(scratch_) / "bin";
+    std::filesystem::create_directories(bin);
+    const std::filesystem::path script = bin / "lp";
+    std::ofstream(script) << "#!/bin/sh\nout=" << shellQuoted(scratch_) << "\n" << body << "\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::group_exec);
+    const char* path = std::getenv("PATH");
+    return "PATH=" + bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin");
+}
+
 std::optional<int> VarnoE2eTest::waitForExit(std::chrono::milliseconds limit) {
     const std::regex marker(std::string(exitMarker) + "([0-9]+)");
     std::optional<int> status;

@@ -73,6 +73,9 @@ class VarnoE2eTest : public ::testing::Test {
     // two are never read as Alt and the key.
     void press(std::string_view keyName);
 
+    // Waits until some row holds the text.
+    ::testing::AssertionResult waitForTextAnywhere(std::string_view text,
+                                                   std::chrono::milliseconds limit = waitLimit);
     // Waits until the row (1-25) holds the text.
     ::testing::AssertionResult waitForText(int row, std::string_view text,
                                            std::chrono::milliseconds limit = waitLimit);
@@ -96,6 +99,12 @@ class VarnoE2eTest : public ::testing::Test {
     // After the program: alternate screen off, cursor visible, cursor keys and
     // keypad back in their normal modes.
     ::testing::AssertionResult terminalRestored();
+
+    // Puts a fake `lp` with this shell script body first on the program's
+    // PATH (pass the returned "PATH=..." to StartOptions::withVariable). The
+    // script finds this test's directory in $out; `cat > "$out/job"` keeps
+    // the printed report.
+    std::string fakeSpooler(const std::string& body);
 
     // A directory of this test's own, removed at the end.
     const std::string& scratchDir() const { return scratch_; }
