@@ -6,7 +6,7 @@ SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test install deb format format-check clean
+.PHONY: all deps build run test install deb format format-check clean fuzz
 
 all: build
 
@@ -32,6 +32,12 @@ install: build
 # A Debian package of the program and its manual page, in $(BUILD)/.
 deb: build
 	cd $(BUILD) && cpack -G DEB -D CPACK_PACKAGING_INSTALL_PREFIX=/usr
+
+# Longer fuzzing on demand: each fuzz target for FUZZ_SECONDS seconds (clang++ needed:
+# Debian packages clang-14 and libclang-rt-14-dev). New inputs stay in build-fuzz/corpus/.
+FUZZ_SECONDS ?= 300
+fuzz:
+	fuzz/run-ci.sh --seconds $(FUZZ_SECONDS)
 
 format:
 	clang-format -i $(SOURCES)
