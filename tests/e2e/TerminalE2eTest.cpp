@@ -72,5 +72,13 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalE2eTest,
                                            SignalCase{SIGABRT, "Abort"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// In the sanitizer build these belong to the sanitizer, which reports them.
+#if !defined(__SANITIZE_ADDRESS__)
+INSTANTIATE_TEST_SUITE_P(Crashes, SignalE2eTest,
+                         ::testing::Values(SignalCase{SIGSEGV, "Segv"}, SignalCase{SIGBUS, "Bus"},
+                                           SignalCase{SIGFPE, "Fpe"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
+
 }  // namespace
 }  // namespace varno::e2e

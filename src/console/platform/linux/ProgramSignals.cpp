@@ -87,6 +87,7 @@ void install(int signal, void (*handler)(int), int flags) {
 }  // namespace
 
 ProgramSignals::ProgramSignals() {
+    pendingTermination = 0;
     if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         wakePipe[0] = wakePipe[1] = -1;
     }
