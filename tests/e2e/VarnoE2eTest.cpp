@@ -18,6 +18,7 @@ constexpr auto pollInterval = std::chrono::milliseconds(25);
 // Esc and the key after it are sent this far apart.
 constexpr auto escapeGap = std::chrono::milliseconds(150);
 constexpr const char* exitMarker = "varno-exit-status:";
+constexpr const char* ttyMarker = "varno-tty:";
 constexpr int screenRowCount = 25;
 
 std::string shellQuoted(std::string_view text) {
@@ -98,7 +99,10 @@ void VarnoE2eTest::start(const StartOptions& options) {
         command += " " + shellQuoted(variable);
     }
     command += " " + shellQuoted(varnoBinary()) + " " + options.redirections;
-    command += "; echo " + std::string(exitMarker) + "$?; exec sleep 600";
+    // The line settings after the program are compared with those before it.
+    command = "settings=$(stty -g); " + command + "; status=$?; " +
+              "[ \"$(stty -g)\" = \"$settings\" ] && tty=same || tty=changed; " + "echo " +
+              exitMarker + "$status " + ttyMarker + "$tty; exec sleep 600";
     tmux_ = std::make_unique<TmuxSession>(command, options.size, options.term);
 }
 
@@ -240,10 +244,17 @@ std::pair<int, int> VarnoE2eTest::cursor() {
     const std::string modes = tmux_->format(
         "alternate_on=#{alternate_on} cursor_flag=#{cursor_flag} "
         "keypad_cursor_flag=#{keypad_cursor_flag} keypad_flag=#{keypad_flag}");
-    if (modes == "alternate_on=0 cursor_flag=1 keypad_cursor_flag=0 keypad_flag=0") {
-        return ::testing::AssertionSuccess();
+    if (modes != "alternate_on=0 cursor_flag=1 keypad_cursor_flag=0 keypad_flag=0") {
+        return ::testing::AssertionFailure() << "terminal modes after the program: " << modes;
     }
-    return ::testing::AssertionFailure() << "terminal modes after the program: " << modes;
+    const std::string same = std::string(ttyMarker) + "same";
+    for (const std::string& line : screenRows()) {
+        if (line.find(same) != std::string::npos) {
+            return ::testing::AssertionSuccess();
+        }
+    }
+    return ::testing::AssertionFailure() << "the line settings (stty) differ after the program:\n"
+                                         << screenDump();
 }
 
 }  // namespace varno::e2e

@@ -97,7 +97,7 @@ class VarnoE2eTest : public ::testing::Test {
     // The cursor's position in the pane, 1-based (row, column).
     std::pair<int, int> cursor();
     // After the program: alternate screen off, cursor visible, cursor keys and
-    // keypad back in their normal modes.
+    // keypad back in their normal modes, the line settings as before it.
     ::testing::AssertionResult terminalRestored();
 
     // Puts a fake `lp` with this shell script body first on the program's
