@@ -75,6 +75,31 @@ TEST_F(ComparisonE2eTest, CtrlCInAnEntryBreaksTheProgram) {
     EXPECT_TRUE(terminalRestored());
 }
 
+// The numeric keypad gives its digits, point and Enter: tmux turns the
+// keypad's application mode on and sends ESC O p ... ESC O y, ESC O n, ESC O M.
+TEST_F(ComparisonE2eTest, AnswersCanBeTypedOnTheNumericKeypad) {
+    startAtAmountPrompt();
+    for (const char* key : {"KP1", "KP0", "KP0", "KP0", "KP0", "KP0"}) {
+        press(key);
+    }
+    ASSERT_TRUE(waitForAmount("100000"));
+    press("KPEnter");
+    ASSERT_TRUE(waitForText(13, "NOW ENTER INTEREST RATE      >"));
+    for (const char* key : {"KP8", "KP.", "KP5"}) {
+        press(key);
+    }
+    ASSERT_TRUE(waitForText(13, "NOW ENTER INTEREST RATE      >8.5"));
+    press("KPEnter");
+    ASSERT_TRUE(waitForText(14, "NOW TERM OF LOAN (IN YEARS)  >"));
+    typeKeys("30");
+    press("Enter");
+    ASSERT_TRUE(waitForText(15, "NOW PAYOFF TARGET (IN YEARS) >"));
+    typeKeys("15");
+    press("Enter");
+    ASSERT_TRUE(waitForText(20, "<< PRESS ANY KEY TO CONTINUE >>"));
+    EXPECT_EQ(row(11), std::string(21, ' ') + "     768.91    PAYMENT FOR 30 YEARS");
+}
+
 // The editing keys, on a terminal that describes them (tmux-256color has
 // kLFT5 and the like) and on one that does not (screen), where the decoder
 // reads the xterm forms itself.
@@ -83,7 +108,11 @@ class EditorKeysE2eTest : public ComparisonE2eTest,
 
 TEST_P(EditorKeysE2eTest, EditingKeysWorkInAnAnswer) {
     startAtAmountPrompt(StartOptions().withTerm(GetParam()));
-    typeKeys("12345");
+    typeKeys("123456");
+    ASSERT_TRUE(waitForAmount("123456"));
+
+    // Backspace deletes the character before the insertion point.
+    press("BSpace");
     ASSERT_TRUE(waitForAmount("12345"));
 
     // Home, then a character overwrites the first one.
