@@ -117,8 +117,7 @@ TEST_P(EditorKeysE2eTest, EditingKeysWorkInAnAnswer) {
 
     // Home, then a character overwrites the first one.
     press("Home");
-    ASSERT_TRUE(waitForScreen([&](const auto&) { return cursor().second == answerColumn; },
-                              "the cursor at the start of the answer"));
+    ASSERT_TRUE(waitForCursor(amountRow, answerColumn));
     typeKeys("9");
     ASSERT_TRUE(waitForAmount("92345"));
 
@@ -126,7 +125,7 @@ TEST_P(EditorKeysE2eTest, EditingKeysWorkInAnAnswer) {
     press("End");
     typeKeys(" 678");
     ASSERT_TRUE(waitForAmount("92345 678"));
-    EXPECT_EQ(cursor(), std::make_pair(amountRow, answerColumn + 9));
+    EXPECT_TRUE(waitForCursor(amountRow, answerColumn + 9));
 
     // Ctrl+Left goes to the start of the word "678".
     press("C-Left");

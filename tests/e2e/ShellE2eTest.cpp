@@ -59,7 +59,7 @@ TEST_F(ShellE2eTest, MenuKeepsItsClockTicking) {
         },
         "the time to change from " + firstTime, std::chrono::milliseconds(3000)));
     // The cursor waits behind "3) TO QUIT".
-    EXPECT_EQ(cursor(), std::make_pair(13, 38));
+    EXPECT_TRUE(waitForCursor(13, 38));
 
     // Green on black throughout.
     std::string coloured;

@@ -240,6 +240,13 @@ std::pair<int, int> VarnoE2eTest::cursor() {
     return {y + 1, x + 1};
 }
 
+::testing::AssertionResult VarnoE2eTest::waitForCursor(int row, int column,
+                                                       std::chrono::milliseconds limit) {
+    return waitForScreen(
+        [&](const auto&) { return cursor() == std::make_pair(row, column); },
+        "the cursor at row " + std::to_string(row) + ", column " + std::to_string(column), limit);
+}
+
 ::testing::AssertionResult VarnoE2eTest::terminalRestored() {
     const std::string modes = tmux_->format(
         "alternate_on=#{alternate_on} cursor_flag=#{cursor_flag} "

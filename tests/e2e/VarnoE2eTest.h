@@ -96,6 +96,9 @@ class VarnoE2eTest : public ::testing::Test {
     pid_t programPid();
     // The cursor's position in the pane, 1-based (row, column).
     std::pair<int, int> cursor();
+    // Waits until the cursor stands at the row and column (1-based).
+    ::testing::AssertionResult waitForCursor(int row, int column,
+                                             std::chrono::milliseconds limit = waitLimit);
     // After the program: alternate screen off, cursor visible, cursor keys and
     // keypad back in their normal modes, the line settings as before it.
     ::testing::AssertionResult terminalRestored();
