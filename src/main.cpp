@@ -54,6 +54,9 @@ int main() {
         } catch (const std::exception& error) {
             failure = error.what();
             status = exitInternalError;
+        } catch (...) {
+            failure = "internal error: an unknown exception";
+            status = exitInternalError;
         }
         session.restore();
         signals.terminalRestored();
