@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "console/Failures.h"
 #include "console/platform/linux/CursesSession.h"
