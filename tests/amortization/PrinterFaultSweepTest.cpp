@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstddef>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,11 @@ struct SweepPart {
     bool page;  // the summary page, or the rest of the report
     int chain;
 };
+
+// How a test's parameter is named in its report.
+void PrintTo(const SweepPart& part, std::ostream* out) {
+    *out << (part.page ? "summary page" : "rest of the report") << ", chain " << part.chain + 1;
+}
 
 class PrinterFaultSweep : public ScreenTest, public ::testing::WithParamInterface<SweepPart> {
   protected:

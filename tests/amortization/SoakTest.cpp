@@ -30,7 +30,7 @@ constexpr bool sanitizerBuild = false;
 constexpr bool sanitizerBuild = false;
 #endif
 
-constexpr int soakRuns = sanitizerBuild ? 100 : 1000;
+constexpr int soakRuns = sanitizerBuild ? 250 : 1000;
 // The memory figure the end is compared with is taken after this many runs.
 constexpr int settlingRuns = 10;
 constexpr long allowedGrowthBytes = 1L << 20;
