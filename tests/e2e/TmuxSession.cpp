@@ -26,46 +26,22 @@ TmuxSession::TmuxSession(const std::string& shellCommand, TerminalSize size,
     : socket_(uniqueSocketName()) {
     // The pane first runs a placeholder, so that every option is set before
     // the program starts; respawn-pane then replaces it.
-    tmux({"new-session",
-          "-d",
-          "-s",
-          paneTarget,
-          "-x",
-          std::to_string(size.columns),
-          "-y",
-          std::to_string(size.rows),
-          "sleep 600",
-          ";",
-          "set",
-          "-g",
-          "status",
-          "off",
-          ";",
-          "set",
-          "-g",
-          "escape-time",
-          "0",
-          ";",
-          "set",
-          "-g",
-          "remain-on-exit",
-          "on",
-          ";",
-          "set",
-          "-g",
-          "default-terminal",
-          term,
-          ";",
-          "set",
-          "-g",
-          "window-size",
-          "manual",
-          ";",
-          "respawn-pane",
-          "-k",
-          "-t",
-          paneTarget,
-          shellCommand});
+    std::vector<std::string> commands = {"new-session", "-d",
+                                         "-s",          paneTarget,
+                                         "-x",          std::to_string(size.columns),
+                                         "-y",          std::to_string(size.rows),
+                                         "sleep 300"};
+    const std::pair<std::string, std::string> options[] = {{"status", "off"},
+                                                           {"escape-time", "0"},
+                                                           {"remain-on-exit", "on"},
+                                                           {"default-terminal", term},
+                                                           {"window-size", "manual"}};
+    for (const auto& [option, value] : options) {
+        commands.insert(commands.end(), {";", "set", "-g", option, value});
+    }
+    commands.insert(commands.end(), {";", "respawn-pane", "-k", "-t", paneTarget, shellCommand});
+    tmux(commands);
+    socketPath_ = format("#{socket_path}");
 }
 
 TmuxSession::~TmuxSession() {
@@ -73,6 +49,10 @@ TmuxSession::~TmuxSession() {
         tmux({"kill-server"});
     } catch (...) {
         // The server is gone already.
+    }
+    // tmux leaves the socket file behind.
+    if (!socketPath_.empty()) {
+        unlink(socketPath_.c_str());
     }
 }
 

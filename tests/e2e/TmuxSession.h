@@ -41,6 +41,7 @@ class TmuxSession {
     std::string tmux(std::vector<std::string> arguments);
 
     std::string socket_;
+    std::string socketPath_;
 };
 
 }  // namespace varno::e2e

@@ -102,7 +102,10 @@ void VarnoE2eTest::start(const StartOptions& options) {
     // The line settings after the program are compared with those before it.
     command = "settings=$(stty -g); " + command + "; status=$?; " +
               "[ \"$(stty -g)\" = \"$settings\" ] && tty=same || tty=changed; " + "echo " +
-              exitMarker + "$status " + ttyMarker + "$tty; exec sleep 600";
+              exitMarker + "$status " + ttyMarker + "$tty; " +
+              // Should the test die before it kills the server, the server
+              // ends itself after a while.
+              "sleep 300; tmux kill-server";
     tmux_ = std::make_unique<TmuxSession>(command, options.size, options.term);
 }
 
