@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a configured build folder, unpacks it into a
+# scratch root and starts the unpacked program once in tmux, up to its menu.
+set -euo pipefail
+build=${1:-build}
+
+(cd "$build" && cpack -G DEB -D CPACK_PACKAGING_INSTALL_PREFIX=/usr >/dev/null)
+deb=$(ls "$build"/varno_*.deb | head -n 1)
+dpkg-deb --info "$deb" | grep -q 'Depends:.*libncursesw6' || { echo "no ncurses dependency in $deb"; exit 1; }
+dpkg-deb --info "$deb" | grep -q 'Recommends:.*cups-client' || { echo "no cups-client recommendation in $deb"; exit 1; }
+
+root=$(mktemp -d)
+socket="varno-deb-$$"
+cleanup() { tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$root"; }
+trap cleanup EXIT
+dpkg -x "$deb" "$root"
+test -x "$root/usr/bin/varno"
+test -f "$root/usr/share/man/man1/varno.1"
+
+tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
+    "env LC_ALL=C.UTF-8 TERM=tmux-256color $root/usr/bin/varno"
+tmux -L "$socket" set -g status off >/dev/null
+for _ in $(seq 1 100); do
+    if tmux -L "$socket" capture-pane -p | grep -q "3) TO QUIT"; then
+        tmux -L "$socket" send-keys 3
+        echo "packaged varno reached its menu: $deb"
+        exit 0
+    fi
+    sleep 0.1
+done
+echo "packaged varno did not show its menu"; tmux -L "$socket" capture-pane -p
+exit 1
