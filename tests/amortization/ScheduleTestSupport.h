@@ -14,6 +14,7 @@
 #include "console/NumberRendering.h"
 #include "shell/ScreenLoop.h"
 #include "shell/Session.h"
+#include "support/ScreenText.h"
 #include "support/VirtualPlatform.h"
 
 namespace varno::testing {
@@ -59,12 +60,7 @@ class PauseWatchingClock : public Clock {
 
 // Row text with trailing blanks dropped, of a screen kept by the fixture.
 inline std::string rowOf(const ScreenImage& image, int r) {
-    std::string text;
-    for (int c = 1; c <= screenColumns; ++c) {
-        text += static_cast<char>(image.at(r, c).code);
-    }
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return imageRow(image, r);
 }
 
 class ScheduleTest : public ::testing::Test {
@@ -109,19 +105,9 @@ class ScheduleTest : public ::testing::Test {
         loan.monthlyPayment = 1000;
     }
 
-    std::optional<int> runFrom(EntryPoint start) {
-        try {
-            return runScreenLoop(session, start);
-        } catch (const ScriptExhausted&) {
-            return std::nullopt;
-        }
-    }
+    std::optional<int> runFrom(EntryPoint start) { return runUntilScriptEnds(session, start); }
 
-    std::string row(int r) const {
-        std::string text = console.screen().rowText(r);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
+    std::string row(int r) const { return trimmedRow(console.screen(), r); }
     std::string at(int r, int column, int length) const {
         return console.screen().rowText(r).substr(column - 1, length);
     }

@@ -4,19 +4,16 @@
 
 #include <string>
 
+#include "support/ScreenText.h"
+
 namespace varno {
 namespace {
+using testing::trimmedRow;
 
 void write(ScreenModel& screen, const std::string& text) {
     for (char c : text) {
         screen.writeChar(static_cast<std::uint8_t>(c));
     }
-}
-
-std::string trimmedRow(const ScreenModel& screen, int row) {
-    std::string text = screen.rowText(row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
 }
 
 TEST(ScreenModel, StartsBlankIn7On0WithTheCursorHome) {

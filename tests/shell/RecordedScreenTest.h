@@ -14,19 +14,10 @@
 #include "console/Console.h"
 #include "shell/ScreenLoop.h"
 #include "shell/Session.h"
+#include "support/ScreenText.h"
 #include "support/VirtualPlatform.h"
 
 namespace varno::testing {
-
-// The characters of one row of a screen image, trailing blanks dropped.
-inline std::string imageRow(const ScreenImage& image, int row) {
-    std::string text;
-    for (int column = 1; column <= screenColumns; ++column) {
-        text += static_cast<char>(image.at(row, column).code);
-    }
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
 
 // A terminal that keeps every frame it is handed.
 class FrameRecorder : public Terminal {
@@ -60,9 +51,7 @@ class ToneWatcher : public Speaker {
         }
         std::vector<std::string> rows;
         for (int row = 1; row <= screenRows; ++row) {
-            std::string text = screen_->rowText(row);
-            text.erase(text.find_last_not_of(' ') + 1);
-            rows.push_back(text);
+            rows.push_back(trimmedRow(*screen_, row));
         }
         screensAtTone.push_back(rows);
         inner_.startTone(frequencyHz, length);
@@ -93,19 +82,9 @@ class RecordedScreenTest : public ::testing::Test {
 
     // Runs the screens from `start` until the program ends (its exit status)
     // or waits for a key the script does not have (std::nullopt).
-    std::optional<int> runFrom(EntryPoint start) {
-        try {
-            return runScreenLoop(session, start);
-        } catch (const ScriptExhausted&) {
-            return std::nullopt;
-        }
-    }
+    std::optional<int> runFrom(EntryPoint start) { return runUntilScriptEnds(session, start); }
 
-    std::string row(int r) const {
-        std::string text = console.screen().rowText(r);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
+    std::string row(int r) const { return trimmedRow(console.screen(), r); }
     // The first frame shown with this text in this row, if any.
     const FrameRecorder::Frame* frameShowing(int r, const std::string& text) const {
         for (const auto& frame : terminal.frames) {

@@ -8,6 +8,7 @@
 #include "console/Console.h"
 #include "shell/ScreenLoop.h"
 #include "shell/Session.h"
+#include "support/ScreenText.h"
 #include "support/VirtualPlatform.h"
 
 namespace varno::testing {
@@ -21,20 +22,10 @@ class ScreenTest : public ::testing::Test {
 
     // Runs the screens from `start` until the program ends (its exit status)
     // or waits for a key the script does not have (std::nullopt).
-    std::optional<int> runFrom(EntryPoint start) {
-        try {
-            return runScreenLoop(session, start);
-        } catch (const ScriptExhausted&) {
-            return std::nullopt;
-        }
-    }
+    std::optional<int> runFrom(EntryPoint start) { return runUntilScriptEnds(session, start); }
 
     // Row text with trailing blanks dropped (code page 437 bytes).
-    std::string row(int r) const {
-        std::string text = console.screen().rowText(r);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
+    std::string row(int r) const { return trimmedRow(console.screen(), r); }
     // The 80 characters of a row, trailing blanks kept.
     std::string fullRow(int r) const { return console.screen().rowText(r); }
     // Characters of a row from a column (1-based), of a length.
