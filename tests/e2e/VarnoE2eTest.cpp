@@ -1,6 +1,7 @@
 #include "e2e/VarnoE2eTest.h"
 
 #include <dirent.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -63,6 +64,31 @@ pid_t parentOf(pid_t pid) {
 
 std::string varnoBinary() {
     return VARNO_BINARY;
+}
+
+std::string todayDateText() {
+    const time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    strftime(text, sizeof text, "%m-%d-%Y", &local);
+    return text;
+}
+
+bool printerDevicePresent() {
+    // The devices the program tries before the spooler.
+    for (const char* device : {"/dev/lp0", "/dev/usb/lp0"}) {
+        std::error_code ignored;
+        if (std::filesystem::exists(device, ignored)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void VarnoE2eTest::SetUp() {

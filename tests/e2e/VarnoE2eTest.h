@@ -31,6 +31,14 @@ constexpr std::chrono::milliseconds waitLimit{15000};
 // The program under test, built beside these tests.
 std::string varnoBinary();
 
+// Today's date as the program shows and prints it: "mm-dd-yyyy".
+std::string todayDateText();
+// Whether a line printer device is there, which the program would print on
+// instead of the spooler (scenarios that print skip then).
+bool printerDevicePresent();
+// A file's bytes as they are; empty when it cannot be read.
+std::string fileText(const std::string& path);
+
 struct StartOptions {
     TerminalSize size{};
     std::string term = "tmux-256color";
