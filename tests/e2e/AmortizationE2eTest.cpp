@@ -66,7 +66,7 @@ class AmortizationE2eTest : public VarnoE2eTest {
 };
 
 TEST_F(AmortizationE2eTest, RunFromTheMenuReachesThePrintQuestion) {
-    startAtDatePrompt();
+    ASSERT_NO_FATAL_FAILURE(startAtDatePrompt());
     // The banner above the date prompt.
     expectRowsFrom(
         1, {"", zone + "   V A R N O", "", zone + "            With Loan Acceleration Option"});
@@ -124,8 +124,8 @@ TEST_F(AmortizationE2eTest, RunFromTheMenuReachesThePrintQuestion) {
 }
 
 TEST_F(AmortizationE2eTest, MinusAtTheConfirmationGoesBackToTheMenu) {
-    startAtDatePrompt();
-    typeLoanTerms();
+    ASSERT_NO_FATAL_FAILURE(startAtDatePrompt());
+    ASSERT_NO_FATAL_FAILURE(typeLoanTerms());
     // A digit, a letter and Enter leave the question waiting; had any of them
     // been a yes, the minus would land in the payoff answer instead.
     typeKeys("5a\r");
@@ -137,10 +137,11 @@ TEST_F(AmortizationE2eTest, PrintedHeadingReachesTheSpooler) {
     if (printerDevicePresent()) {
         GTEST_SKIP() << "a printer device is present: the program would print on it";
     }
-    startAtDatePrompt(StartOptions().withVariable(fakeSpooler("cat > \"$out/job\"")));
-    typeLoanTerms();
+    ASSERT_NO_FATAL_FAILURE(
+        startAtDatePrompt(StartOptions().withVariable(fakeSpooler("cat > \"$out/job\""))));
+    ASSERT_NO_FATAL_FAILURE(typeLoanTerms());
     const std::string dateBefore = todayDateText();
-    answerPrintWithYes();
+    ASSERT_NO_FATAL_FAILURE(answerPrintWithYes());
     typeKeys("a. borrower\r");
     ASSERT_TRUE(waitForTextAnywhere(zone + "Press any key to continue >> ? "));
     typeKeys("\r");
@@ -212,9 +213,9 @@ TEST_F(AmortizationE2eTest, PrintedRunWithoutAnyPrinterRecoversToTheLoanTerms) {
     // A PATH without `lp`.
     const std::string noSpooler = scratchDir() + "/no-lp";
     std::filesystem::create_directories(noSpooler);
-    startAtDatePrompt(StartOptions().withVariable("PATH=" + noSpooler));
-    typeLoanTerms();
-    answerPrintWithYes();
+    ASSERT_NO_FATAL_FAILURE(startAtDatePrompt(StartOptions().withVariable("PATH=" + noSpooler)));
+    ASSERT_NO_FATAL_FAILURE(typeLoanTerms());
+    ASSERT_NO_FATAL_FAILURE(answerPrintWithYes());
     typeKeys("test borrower\r");
 
     // The message during the recovery's pause, at row 11, column 20.

@@ -122,7 +122,7 @@ class ScheduleE2eTest : public VarnoE2eTest {
         if (print == "1") {
             ASSERT_TRUE(waitForText(2, "This amortization is for (enter name) "));
         } else {
-            waitForMonthsPrompt();
+            ASSERT_NO_FATAL_FAILURE(waitForMonthsPrompt());
         }
     }
     void waitForMonthsPrompt() {
@@ -137,7 +137,7 @@ class ScheduleE2eTest : public VarnoE2eTest {
         typeKeys("\r");
         ASSERT_TRUE(waitForText(2, "PRESS ENTER ? "));
         typeKeys("\r");
-        waitForMonthsPrompt();
+        ASSERT_NO_FATAL_FAILURE(waitForMonthsPrompt());
     }
     // The screen at the moment it satisfies the condition; empty if it never
     // does within the limit (the failure is recorded).
@@ -222,7 +222,7 @@ std::vector<ScheduleRow> firstTenMonths(int firstMonth) {
 }
 
 TEST_F(ScheduleE2eTest, ThirtyYearsOnTheScreenEndWithTheLastYearAndTheSelection) {
-    startLoanRun("01/01/1995", "2");
+    ASSERT_NO_FATAL_FAILURE(startLoanRun("01/01/1995", "2"));
     typeKeys("\r");
 
     // The first year under the first header, its totals below.
@@ -259,7 +259,7 @@ TEST_F(ScheduleE2eTest, ThirtyYearsOnTheScreenEndWithTheLastYearAndTheSelection)
 
     // A balance is left, so that screen is cleared too; the selection then
     // scrolls the repeated header up to row 4.
-    waitForSelection();
+    ASSERT_NO_FATAL_FAILURE(waitForSelection());
     expectEmptyRows(1, 3);
     EXPECT_EQ(row(4), repeatedHeader);
     expectEmptyRows(5, 18);
@@ -268,9 +268,9 @@ TEST_F(ScheduleE2eTest, ThirtyYearsOnTheScreenEndWithTheLastYearAndTheSelection)
 }
 
 TEST_F(ScheduleE2eTest, TwelveMonthsFromMarchStopAtTheFirstDecember) {
-    startLoanRun("03/01/1995", "2");
+    ASSERT_NO_FATAL_FAILURE(startLoanRun("03/01/1995", "2"));
     typeKeys("12\r");
-    waitForSelection();
+    ASSERT_NO_FATAL_FAILURE(waitForSelection());
     // March to December stay on the screen, one row up after the scroll.
     const std::vector<std::string> screen = screenRows();
     ASSERT_EQ(screen.size(), 25u);
@@ -288,14 +288,14 @@ TEST_F(ScheduleE2eTest, TwelveMonthsFromMarchStopAtTheFirstDecember) {
 }
 
 TEST_F(ScheduleE2eTest, ContinuedRunGoesOnFromTheEndingBalance) {
-    startLoanRun("01/01/1995", "2");
+    ASSERT_NO_FATAL_FAILURE(startLoanRun("01/01/1995", "2"));
     typeKeys("5\r");
     // Five rows, then the end pause.
     ASSERT_TRUE(waitForText(18, pausePrompt));
     const std::vector<ScheduleRow> months = firstTenMonths(1);
     expectRows(screenRows(), 7, std::vector<ScheduleRow>(months.begin(), months.begin() + 5));
     typeKeys("x");
-    waitForSelection();
+    ASSERT_NO_FATAL_FAILURE(waitForSelection());
     typeKeys("1\r");
 
     // The summary again, and after it no payoff question: the additional
@@ -307,7 +307,7 @@ TEST_F(ScheduleE2eTest, ContinuedRunGoesOnFromTheEndingBalance) {
     ASSERT_TRUE(waitForText(19, std::string(14, ' ') + "Enter additional payment or '0'  ? "));
     EXPECT_FALSE(waitForTextAnywhere("payoff balance", milliseconds(0)));
     typeKeys("0\r2\r");
-    waitForMonthsPrompt();
+    ASSERT_NO_FATAL_FAILURE(waitForMonthsPrompt());
     typeKeys("3\r");
 
     // The next schedule counts from 1 again, from June and the balance left after May.
@@ -319,7 +319,7 @@ TEST_F(ScheduleE2eTest, ContinuedRunGoesOnFromTheEndingBalance) {
                 {1995, 8, 3, "99503.20", "705.27", "63.64"}});
     expectEmptyRows(10, 17);
     typeKeys("x");
-    waitForSelection();
+    ASSERT_NO_FATAL_FAILURE(waitForSelection());
     quitAtSelection();
 }
 
@@ -333,16 +333,17 @@ class PrintedScheduleE2eTest : public ScheduleE2eTest {
     }
     // A printed 30-year run from January 1995, every month, to the selection.
     void printThirtyYears(const std::string& spoolerBody) {
-        startLoanRun("01/01/1995", "1", StartOptions().withVariable(fakeSpooler(spoolerBody)));
-        answerPrintedHeading();
+        ASSERT_NO_FATAL_FAILURE(
+            startLoanRun("01/01/1995", "1", StartOptions().withVariable(fakeSpooler(spoolerBody))));
+        ASSERT_NO_FATAL_FAILURE(answerPrintedHeading());
         typeKeys("\r");
-        waitForSelection(wholeRunLimit);
+        ASSERT_NO_FATAL_FAILURE(waitForSelection(wholeRunLimit));
     }
 };
 
 TEST_F(PrintedScheduleE2eTest, ThirtyYearReportEqualsTheGoldenText) {
     const std::string dateBefore = todayDateText();
-    printThirtyYears("cat > \"$out/job\"");
+    ASSERT_NO_FATAL_FAILURE(printThirtyYears("cat > \"$out/job\""));
     quitAtSelection();
     const std::string dateAfter = todayDateText();
 
@@ -378,7 +379,7 @@ TEST_F(PrintedScheduleE2eTest, PrintedThirtyYearRunStaysUnderEightMegabytesResid
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer build's own memory is no measure of the program's";
 #endif
-    printThirtyYears("cat > /dev/null");
+    ASSERT_NO_FATAL_FAILURE(printThirtyYears("cat > /dev/null"));
     // At the selection the whole report has been made and sent.
     const long peakKb = peakResidentKb(programPid());
     ASSERT_GT(peakKb, 0);
