@@ -81,7 +81,9 @@ for target in "${order[@]}"; do
         mkdir -p "$work"
         cp "$seeds"/* "$work"/
         start=$(date +%s)
-        "$binary" "${common[@]}" -seed=1 -runs="${runs[$target]}" "$work"
+        # Without the comparison hints: they carry pointer values, which differ
+        # from one process to the next, and would make the runs differ too.
+        "$binary" "${common[@]}" -seed=1 -runs="${runs[$target]}" -use_cmp=0 "$work"
         echo "== $target: clean in $(($(date +%s) - start)) s"
     fi
 done
