@@ -41,19 +41,7 @@ class FailureRecovery : public LoanRunTest {
 
     // The worksheet at the message with the fields the date entry resets set to zero:
     // what the loan terms screen must hold when the recovery kept every field.
-    LoanWorksheet keptByRecovery() const {
-        LoanWorksheet kept = atMessage.value();
-        kept.escrowPerMonth = 0;
-        kept.stopFlag = 0;
-        kept.totalInterest = 0;
-        kept.yearPrincipal = 0;
-        kept.selection = 0;
-        kept.extraPayment = 0;
-        kept.payoffBalance = 0;
-        kept.monthsToShow = 0;
-        kept.balance = 0;
-        return kept;
-    }
+    LoanWorksheet keptByRecovery() const { return withDateEntryResets(atMessage.value()); }
 
     // A printed run of the standard loan with the printer switched off fails at the
     // first line of the page, after the name.

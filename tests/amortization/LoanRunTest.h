@@ -10,6 +10,21 @@
 
 namespace varno::testing {
 
+// The worksheet with the nine fields every pass through the date prompt
+// starts from set to zero, and every other field as it was.
+inline LoanWorksheet withDateEntryResets(LoanWorksheet w) {
+    w.escrowPerMonth = 0;
+    w.stopFlag = 0;
+    w.totalInterest = 0;
+    w.yearPrincipal = 0;
+    w.selection = 0;
+    w.extraPayment = 0;
+    w.payoffBalance = 0;
+    w.monthsToShow = 0;
+    w.balance = 0;
+    return w;
+}
+
 class LoanRunTest : public ScreenTest {
   protected:
     // The entry points run so far, in order.

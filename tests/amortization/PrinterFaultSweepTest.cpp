@@ -13,8 +13,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "amortization/LoanRunTest.h"
 #include "console/Failures.h"
 #include "shell/ScreenLoop.h"
 #include "support/ScreenTest.h"
@@ -223,16 +225,7 @@ class PrinterFaultSweep : public ScreenTest, public ::testing::WithParamInterfac
     // The worksheet a recovery hands to the loan terms: every field as it was,
     // but for those the date entry clears on every pass.
     static LoanWorksheet keptThroughDateEntry(LoanWorksheet kept) {
-        kept.escrowPerMonth = 0;
-        kept.stopFlag = 0;
-        kept.totalInterest = 0;
-        kept.yearPrincipal = 0;
-        kept.selection = 0;
-        kept.extraPayment = 0;
-        kept.payoffBalance = 0;
-        kept.monthsToShow = 0;
-        kept.balance = 0;
-        return kept;
+        return withDateEntryResets(std::move(kept));
     }
 
     std::vector<std::size_t> failAt;

@@ -56,15 +56,7 @@ LoanWorksheet filledWorksheet() {
 
 // The nine fields every pass through the date prompt starts from.
 void dateEntryResets(LoanWorksheet& w) {
-    w.escrowPerMonth = 0;
-    w.stopFlag = 0;
-    w.totalInterest = 0;
-    w.yearPrincipal = 0;
-    w.selection = 0;
-    w.extraPayment = 0;
-    w.payoffBalance = 0;
-    w.monthsToShow = 0;
-    w.balance = 0;
+    w = withDateEntryResets(w);
 }
 
 // The totals of the filled worksheet: 1000 a month for 30 years on 100000.
