@@ -6,8 +6,10 @@ build=${1:-build}
 
 (cd "$build" && cpack -G DEB -D CPACK_PACKAGING_INSTALL_PREFIX=/usr >/dev/null)
 deb=$(ls "$build"/varno_*.deb | head -n 1)
-dpkg-deb --info "$deb" | grep -q 'Depends:.*libncursesw6' || { echo "no ncurses dependency in $deb"; exit 1; }
-dpkg-deb --info "$deb" | grep -q 'Recommends:.*cups-client' || { echo "no cups-client recommendation in $deb"; exit 1; }
+# Read the control data once: grep -q closing a pipe early would fail the pipeline.
+info=$(dpkg-deb --info "$deb")
+grep -q 'Depends:.*libncursesw6' <<<"$info" || { echo "no ncurses dependency in $deb"; exit 1; }
+grep -q 'Recommends:.*cups-client' <<<"$info" || { echo "no cups-client recommendation in $deb"; exit 1; }
 
 root=$(mktemp -d)
 socket="varno-deb-$$"
@@ -21,7 +23,8 @@ tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
     "env LC_ALL=C.UTF-8 TERM=tmux-256color $root/usr/bin/varno"
 tmux -L "$socket" set -g status off >/dev/null
 for _ in $(seq 1 100); do
-    if tmux -L "$socket" capture-pane -p | grep -q "3) TO QUIT"; then
+    screen=$(tmux -L "$socket" capture-pane -p)
+    if grep -q "3) TO QUIT" <<<"$screen"; then
         tmux -L "$socket" send-keys 3
         echo "packaged varno reached its menu: $deb"
         exit 0
