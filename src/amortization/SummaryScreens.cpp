@@ -54,18 +54,6 @@ void summaryLabel(Console& console, const char* label) {
     console.printText(label, Separator::Semicolon);
 }
 
-// Waits for any key, printing the prompt at its place on every pass.
-void waitForAnyKey(Console& console, int row, int column, const char* prompt) {
-    for (;;) {
-        console.moveCursor(row, column);
-        console.printText(prompt, Separator::Semicolon);
-        if (!console.pollKey().empty()) {
-            return;
-        }
-        console.awaitKey();
-    }
-}
-
 }  // namespace
 
 // The monthly payment of the loan terms, rounded to cents. The rate and the month
@@ -221,7 +209,7 @@ EntryPoint payoffTooLarge(Session& session) {
     console.moveCursor(11, 20);
     console.printText("Payoff entry is larger than Principal entry!", Separator::Newline);
     console.pause(payoffMessagePause);
-    waitForAnyKey(console, 13, 20, "Press any key to continue >>");
+    console.showUntilKey(13, 20, "Press any key to continue >>");
     console.clearScreen();
     return EntryPoint::SummaryBody;
 }

@@ -127,14 +127,7 @@ EntryPoint comparisonScreen(Session& session) {
     console.tone(toneHz, resultToneTicks);
 
     // The text is drawn again on every pass; the key that ends the wait is used up.
-    while (true) {
-        console.moveCursor(continueRow, continueColumn);
-        console.printText(continueText, Separator::Semicolon);
-        if (!console.pollKey().empty()) {
-            break;
-        }
-        console.awaitKey();
-    }
+    console.showUntilKey(continueRow, continueColumn, continueText);
     return EntryPoint::ColdStart;
 }
 

@@ -67,6 +67,9 @@ class Console {
     // Shows the screen and sleeps until a key waits or the deadline passes.
     // Wait loops call it after a poll that found no key.
     void awaitKey(std::optional<SteadyTime> deadline = std::nullopt);
+    // Prints the text at the position on every pass until a key is pressed;
+    // returns that key.
+    std::string showUntilKey(int row, int column, std::string_view text);
     std::string dateText();
     std::string timeText();
     void setKeyboardFlags(std::uint8_t flags) { platform_.locks.setFlags(flags); }

@@ -11,4 +11,16 @@ void Console::awaitKey(std::optional<SteadyTime> deadline) {
     platform_.keyboard.waitForKey(deadline);
 }
 
+std::string Console::showUntilKey(int row, int column, std::string_view text) {
+    for (;;) {
+        moveCursor(row, column);
+        printText(text, Separator::Semicolon);
+        std::string key = pollKey();
+        if (!key.empty()) {
+            return key;
+        }
+        awaitKey();
+    }
+}
+
 }  // namespace varno
