@@ -2,9 +2,15 @@
 
 #include <cstdio>
 
-#include "console/Console.h"
-
 namespace varno {
+
+std::chrono::milliseconds untilClockTextChange(int hundredths) {
+    constexpr int hundredthsPerHalfSecond = 50;
+    constexpr int millisecondsPerHundredth = 10;
+    return std::chrono::milliseconds(
+        (hundredthsPerHalfSecond - hundredths % hundredthsPerHalfSecond) *
+        millisecondsPerHundredth);
+}
 
 std::string dateTextOf(const ClockReading& r) {
     char text[32];
@@ -30,13 +36,6 @@ std::string timeTextOf(const ClockReading& r) {
     char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour % 100, minute, second);
     return text;
-}
-
-std::string Console::dateText() {
-    return dateTextOf(platform_.clock.now());
-}
-std::string Console::timeText() {
-    return timeTextOf(platform_.clock.now());
 }
 
 }  // namespace varno

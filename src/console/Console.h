@@ -72,6 +72,9 @@ class Console {
     std::string showUntilKey(int row, int column, std::string_view text);
     std::string dateText();
     std::string timeText();
+    // The steady-clock moment at which the time or date text can change next,
+    // for a wait that keeps a clock on the screen current.
+    SteadyTime nextClockTextChange();
     void setKeyboardFlags(std::uint8_t flags) { platform_.locks.setFlags(flags); }
 
     // The report of a run-time failure that nothing handled; ends the program.
@@ -83,7 +86,6 @@ class Console {
 
     ScreenModel& screen() { return screen_; }
     const ScreenModel& screen() const { return screen_; }
-    Platform& platform() { return platform_; }
     int printerUsedWidth() const { return printerColumn_; }
 
   private:
@@ -96,6 +98,11 @@ class Console {
     void waitForTone();
     // Ctrl+C in an entry: "*Break*", one key, and the program ends.
     [[noreturn]] void breakProgram();
+    // Whether the cursor moves to the next row once the key has come.
+    enum class LineAfterKey { Stay, End };
+    // "Hit any key to return to system" at the start of the next row; one key,
+    // and the program ends with this status.
+    [[noreturn]] void returnToSystem(int status, LineAfterKey lineAfterKey);
     std::string readEditedLine();
     // "? ", one line and its conversion, again after each refusal: a text or a number.
     std::variant<std::string, double> promptedEntry(EntryKind kind);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/ClockText.h"
 #include "console/Console.h"
 #include "console/EntryConversion.h"
 #include "console/Failures.h"
@@ -11,7 +12,6 @@ namespace varno {
 namespace {
 
 constexpr std::string_view breakText = "*Break*";
-constexpr std::string_view hitAnyKeyText = "Hit any key to return to system";
 
 // The typed text on the screen: drawn from where the entry began, in the
 // current colours, wrapping at column 80 and scrolling like any output. It
@@ -123,22 +123,13 @@ std::variant<std::string, double> Console::promptedEntry(EntryKind kind) {
     }
 }
 
-// Ctrl+C in an entry: the keys typed ahead are dropped, "*Break*" follows the
-// typed text, and the program ends after one more key.
+// Ctrl+C in an entry: "*Break*" follows the typed text, and the program ends
+// after one more key.
 void Console::breakProgram() {
-    platform_.keyboard.discardTypeAhead();
     for (char c : breakText) {
         screen_.writeChar(static_cast<std::uint8_t>(c));
     }
-    screen_.lineEnd();
-    for (char c : hitAnyKeyText) {
-        screen_.writeChar(static_cast<std::uint8_t>(c));
-    }
-    while (pollKey().empty()) {
-        awaitKey();
-    }
-    showScreen();
-    throw ProgramExit(exitAfterBreak);
+    returnToSystem(exitAfterBreak, LineAfterKey::Stay);
 }
 
 // The line editor at the cursor, redrawn after every key, until Enter; then a
@@ -172,6 +163,41 @@ std::string Console::readEditedLine() {
                 breakProgram();
         }
     }
+}
+
+std::string Console::pollKey() {
+    return platform_.keyboard.poll();
+}
+
+void Console::awaitKey(std::optional<SteadyTime> deadline) {
+    showScreen();
+    platform_.keyboard.waitForKey(deadline);
+}
+
+std::string Console::showUntilKey(int row, int column, std::string_view text) {
+    for (;;) {
+        moveCursor(row, column);
+        printText(text, Separator::Semicolon);
+        std::string key = pollKey();
+        if (!key.empty()) {
+            return key;
+        }
+        awaitKey();
+    }
+}
+
+std::string Console::dateText() {
+    return dateTextOf(platform_.clock.now());
+}
+
+std::string Console::timeText() {
+    return timeTextOf(platform_.clock.now());
+}
+
+SteadyTime Console::nextClockTextChange() {
+    const int hundredths = platform_.clock.now().hundredths;
+    const SteadyTime now = platform_.clock.steadyNow();
+    return now + untilClockTextChange(hundredths);
 }
 
 }  // namespace varno

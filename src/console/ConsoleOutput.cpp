@@ -6,8 +6,6 @@
 
 namespace varno {
 
-Console::Console(Platform& platform) : platform_(platform) {}
-
 int Console::usedWidth(Channel channel) const {
     return channel == Channel::Screen ? screen_.usedWidth() : printerColumn_;
 }
@@ -140,29 +138,6 @@ void Console::tone(int frequencyHz, int clockTicks) {
 void Console::pause(std::chrono::milliseconds length) {
     showScreen();
     platform_.clock.sleepFor(length);
-}
-
-void Console::showScreen() {
-    platform_.terminal.present(screen_.image());
-}
-
-void Console::unhandledFailureReport(std::string_view failureText, std::string_view location) {
-    if (screen_.cursorColumn() != 1) {
-        screen_.lineEnd();
-    }
-    std::string message(failureText);
-    message += " in ";
-    message += location;
-    printText(message, Separator::Newline);
-    screen_.lineEnd();
-    printText("Hit any key to return to system", Separator::Semicolon);
-    platform_.keyboard.discardTypeAhead();
-    while (pollKey().empty()) {
-        awaitKey();
-    }
-    screen_.lineEnd();
-    showScreen();
-    throw ProgramExit(exitAfterFailureReport);
 }
 
 }  // namespace varno

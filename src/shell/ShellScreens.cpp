@@ -43,25 +43,10 @@ constexpr int menuCursorRow = 13, menuCursorColumn = 38;
 constexpr const char* runKey = "2";
 constexpr const char* quitKey = "3";
 
-// The clock text rounds to the nearest second, so the time changes at every
-// half second of the wall clock and the date at a whole second (midnight).
-constexpr int hundredthsPerHalfSecond = 50;
-constexpr int millisecondsPerHundredth = 10;
-
 // Moves to a position and prints a text followed by a line end.
 void printAt(Console& console, int row, int column, const std::string& text) {
     console.moveCursor(row, column);
     console.printText(text, Separator::Newline);
-}
-
-// The steady-clock moment of the next whole or half second of the wall
-// clock: the first moment at which the menu's clock text can change.
-SteadyTime nextClockChange(Console& console) {
-    Clock& clock = console.platform().clock;
-    const int hundredths = clock.now().hundredths;
-    const SteadyTime now = clock.steadyNow();
-    const int toNext = hundredthsPerHalfSecond - hundredths % hundredthsPerHalfSecond;
-    return now + std::chrono::milliseconds(toNext * millisecondsPerHundredth);
 }
 
 }  // namespace
@@ -99,7 +84,7 @@ EntryPoint mainMenu(Session& session) {
     while (true) {
         // Taken before the clock is drawn, so that a change that falls
         // between the two is never slept through.
-        const SteadyTime clockChange = nextClockChange(console);
+        const SteadyTime clockChange = console.nextClockTextChange();
         printAt(console, clockRow, timeColumn, console.timeText());
         printAt(console, clockRow, dateColumn, console.dateText());
         console.moveCursor(menuCursorRow, menuCursorColumn);

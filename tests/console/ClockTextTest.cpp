@@ -7,6 +7,16 @@
 namespace varno {
 namespace {
 
+// The wait of a clock on screen ends at the next half or whole second, never
+// later, and never at once (a reading on the half second waits a whole half).
+TEST(ClockText, ChangesAtTheNextHalfSecond) {
+    const std::pair<int, int> cases[] = {{0, 500},  {1, 490},  {49, 10},
+                                         {50, 500}, {51, 490}, {99, 10}};
+    for (const auto& [hundredths, milliseconds] : cases) {
+        EXPECT_EQ(untilClockTextChange(hundredths).count(), milliseconds) << hundredths;
+    }
+}
+
 TEST(ClockText, TimeRoundsToTheNearestSecond) {
     struct Case {
         int hour, minute, second, hundredths;
