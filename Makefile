@@ -1,6 +1,9 @@
 # VARNO: `make run` builds and starts the program, `make test` builds and runs every test.
 # Both install the missing Debian packages first (as root), or say which to install.
+# BUILD is the build folder; CMAKE_ARGS are handed to CMake (for example
+# make test BUILD=build-asan CMAKE_ARGS="-DVARNO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug").
 BUILD ?= build
+CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench -name '*.cpp' -o -name '*.h')
 
@@ -14,9 +17,11 @@ deps:
 	@scripts/install-deps.sh
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
 
+# A folder configured before takes new CMAKE_ARGS too.
 build: deps $(BUILD)/CMakeCache.txt
+	$(if $(CMAKE_ARGS),cmake -S . -B $(BUILD) $(CMAKE_ARGS))
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build

@@ -2,6 +2,7 @@
 // runs the program and always puts the terminal back as it was.
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <exception>
@@ -12,6 +13,7 @@
 #include "console/platform/linux/CursesSession.h"
 #include "console/platform/linux/LinuxPlatform.h"
 #include "console/platform/linux/ProgramSignals.h"
+#include "shell/CommandLine.h"
 #include "shell/ScreenLoop.h"
 
 namespace {
@@ -25,7 +27,16 @@ void complain(const std::string& message) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // The options come first, so that --help and --version need no terminal.
+    const varno::CommandLineOutcome commandLine =
+        varno::readCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    if (!commandLine.run) {
+        std::fputs(commandLine.standardOutput.c_str(), stdout);
+        std::fputs(commandLine.standardError.c_str(), stderr);
+        return commandLine.exitStatus;
+    }
+
     std::setlocale(LC_ALL, "");
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         complain("needs an interactive terminal");
