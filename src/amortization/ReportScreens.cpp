@@ -4,24 +4,15 @@
 #include <string>
 
 #include "amortization/LoanArithmetic.h"
+#include "amortization/ReportPrinting.h"
 #include "console/Console.h"
 
 namespace varno {
 
 namespace {
 
-// The masks of the printed heading.
-constexpr const char* amountMask = "#########.##";
-constexpr const char* totalMask = "###########.##";
-constexpr const char* totalPaymentMask = "#######.##";
-
-// The print choice that sends the schedule to the printer, and the one that shows
-// today's date on the screen instead.
-constexpr double printOnPaper = 1;
+// The print choice that shows today's date on the screen instead of printing.
 constexpr double showDateOnScreen = 0;
-
-// The form feed that starts the schedule on a new page.
-constexpr char formFeed = 12;
 
 // How long the printer error message stands before the loan terms return.
 constexpr std::chrono::milliseconds recoveryPause{1500};
@@ -31,73 +22,50 @@ const std::string headingCreditLine = "    ******* VARNO 6.3 Loan Planning Tool 
 // The heading's second line, seven blanks and what the page is.
 const std::string headingContactLine = "       Amortization report and payment summary";
 
-constexpr const char* escrowSuffix = " ( INCL. INS. & TAXES )";
-
-// Empty lines on a channel.
-void emptyLines(Console& console, Channel channel, int count) {
-    for (int i = 0; i < count; ++i) {
-        console.printText(channel, "", Separator::Newline);
-    }
-}
-
-// An empty text with a comma: the second print zone at the start of a line.
-void zoneStep(Console& console, Channel channel) {
-    console.printText(channel, "", Separator::Comma);
-}
-
-// One printed line of the heading's loan terms: an empty line, the zone and the label.
-void headingLabel(Console& console, const char* label) {
-    emptyLines(console, Channel::Printer, 1);
-    zoneStep(console, Channel::Printer);
-    console.printText(Channel::Printer, label, Separator::Semicolon);
-}
-
 // The borrower's name and the summary page on the printer, ended by a form feed.
 void reportHeading(Session& session) {
     Console& console = session.console;
     LoanWorksheet& loan = session.loan;
     constexpr Channel printer = Channel::Printer;
 
-    // 1. The name, typed from row 2, column 53.
-    emptyLines(console, Channel::Screen, 1);
-    zoneStep(console, Channel::Screen);
-    console.printText("This amortization is for (enter name) ", Separator::Semicolon);
+    // The name, typed from row 2, column 53.
+    zoneLabel(console, "This amortization is for (enter name) ");
     loan.borrowerName = console.lineEntry();
 
-    // 2-6. The credit block.
-    emptyLines(console, printer, 5);
+    // The credit block at the top of the page.
+    blankLine(console, printer, 5);
     zoneStep(console, printer);
     console.printText(printer, headingCreditLine, Separator::Newline);
-    emptyLines(console, printer, 2);
+    blankLine(console, printer, 2);
     zoneStep(console, printer);
     console.printText(printer, headingContactLine, Separator::Newline);
-    emptyLines(console, printer, 1);
+    blankLine(console, printer);
 
-    // 7-10. The effective date and the borrower.
+    // The effective date and the borrower, with today's date.
     zoneStep(console, printer);
     console.printText(printer, "    The effective date for this loan is ", Separator::Semicolon);
     console.printText(printer, loan.firstPaymentDate, Separator::Newline);
-    emptyLines(console, printer, 1);
+    blankLine(console, printer);
     zoneStep(console, printer);
     console.printText(printer, "This amortization is for >> ", Separator::Semicolon);
     console.printText(printer, loan.borrowerName, Separator::Semicolon);
     console.printText(printer, " on ", Separator::Semicolon);
     console.printText(printer, console.dateText(), Separator::Newline);
-    emptyLines(console, printer, 4);
+    blankLine(console, printer, 4);
 
-    // 11-13. The loan terms.
+    // The loan terms.
     zoneStep(console, printer);
     console.printText(printer, "     Principal of loan = $ ", Separator::Semicolon);
     console.printMasked(printer, amountMask, loan.principal, Separator::Newline);
-    headingLabel(console, "     Interest Rate     =   ");
+    zoneLabel(console, "     Interest Rate     =   ", printer);
     console.printNumber(printer, loan.annualRatePercent, Separator::Semicolon);
     console.printText(printer, " %", Separator::Newline);
-    headingLabel(console, "     Term of loan      =   ");
+    zoneLabel(console, "     Term of loan      =   ", printer);
     console.printNumber(printer, loan.termYears, Separator::Semicolon);
     console.printText(printer, " years", Separator::Newline);
 
-    // 14. The principal-and-interest payment, with insurance and taxes when there are any.
-    headingLabel(console, "Calculated paymt   = $ ");
+    // The principal-and-interest payment, with insurance and taxes when there are any.
+    zoneLabel(console, "Calculated paymt   = $ ", printer);
     if (loan.escrowPerMonth == 0) {
         const double payment =
             FormulaGuard().store(static_cast<long double>(loan.monthlyPayment) - loan.extraPayment);
@@ -109,24 +77,24 @@ void reportHeading(Session& session) {
         console.printText(printer, escrowSuffix, Separator::Newline);
     }
 
-    // 15-16. The totals.
-    headingLabel(console, "Total cost         = $ ");
+    // The totals.
+    zoneLabel(console, "Total cost         = $ ", printer);
     console.printMasked(printer, totalMask, loan.totalCost, Separator::Newline);
-    headingLabel(console, "Total interest     = $ ");
+    zoneLabel(console, "Total interest     = $ ", printer);
     console.printMasked(printer, totalMask, loan.totalInterest, Separator::Newline);
 
-    // 17-18. No payoff balance means the whole principal; the schedule starts from it.
+    // No payoff balance means the whole principal; the schedule starts from it.
     if (loan.payoffBalance == 0) {
         loan.payoffBalance = loan.principal;
     }
-    headingLabel(console, "Current payoff amt = $ ");
+    zoneLabel(console, "Current payoff amt = $ ", printer);
     console.printMasked(printer, totalMask, loan.payoffBalance, Separator::Newline);
 
-    // 19. The acceleration and the whole payment with it.
+    // The acceleration and the whole payment with it.
     if (loan.extraPayment != 0) {
-        headingLabel(console, "Additional payment = $ ");
+        zoneLabel(console, "Additional payment = $ ", printer);
         console.printMasked(printer, totalMask, loan.extraPayment, Separator::Newline);
-        emptyLines(console, printer, 3);
+        blankLine(console, printer, 3);
         zoneStep(console, printer);
         console.printText(printer, "TOTAL PAYMENT W/ ADDITIONAL PRINCIPAL = $ ",
                           Separator::Semicolon);
@@ -135,14 +103,12 @@ void reportHeading(Session& session) {
         console.printMasked(printer, totalPaymentMask, totalPayment, Separator::Newline);
     }
 
-    // 20. The closing prompt; the number is not used and the entry ends with Enter.
-    emptyLines(console, Channel::Screen, 1);
-    zoneStep(console, Channel::Screen);
-    console.printText("Press any key to continue >> ", Separator::Semicolon);
+    // The closing prompt; the number is not used and the entry ends with Enter.
+    zoneLabel(console, "Press any key to continue >> ");
     console.promptedNumber();
 
-    // 21-22. The schedule begins on a new page.
-    console.printText(printer, std::string(1, formFeed), Separator::Newline);
+    // The schedule begins on a new page.
+    printFormFeed(console);
     console.clearScreen();
 }
 
@@ -152,25 +118,24 @@ void scheduleOpening(Session& session) {
     Console& console = session.console;
     LoanWorksheet& loan = session.loan;
     constexpr Channel printer = Channel::Printer;
-    const bool printed = loan.printChoice == printOnPaper;
+    const bool printed = loan.printChoice == printOnPaperChoice;
 
-    // 1-2.
     loan.reportDate = console.dateText();
     console.clearScreen();
 
-    // 3. The printer prompt; the number is not used.
+    // The printer prompt; the number is not used.
     if (printed) {
-        emptyLines(console, Channel::Screen, 1);
+        blankLine(console);
         console.printText(
             "   Turn your printer on .. and set paper to first line then PRESS ENTER ",
             Separator::Semicolon);
         console.promptedNumber();
     }
 
-    // 4. The printer failure recovery is always on: the screen loop sends every
+    // The printer failure recovery is always on: the screen loop sends every
     // run-time failure to it from the program's start, so nothing is armed here.
 
-    // 5-6. The "Begin" line of an ordinary or an accelerated schedule.
+    // The "Begin" line of an ordinary or an accelerated schedule.
     if (printed && loan.extraPayment == 0) {
         console.printText(printer, "Begin ", Separator::Semicolon);
         console.printText(printer, loan.firstPaymentDate, Separator::Semicolon);
@@ -194,33 +159,32 @@ void scheduleOpening(Session& session) {
         const double payment = FormulaGuard().store(static_cast<long double>(loan.monthlyPayment) +
                                                     loan.escrowPerMonth);
         console.printMasked(printer, amountMask, payment, Separator::Newline);
-        emptyLines(console, printer, 1);
+        blankLine(console, printer);
     }
 
-    // 7. A screen-only run answered 0 shows today's date on row 1.
+    // A screen-only run answered 0 shows today's date on row 1.
     if (loan.printChoice == showDateOnScreen) {
         console.printText("Date  ", Separator::Semicolon);
         console.printText(loan.reportDate, Separator::Newline);
     }
 
-    // 8. The payment of an ordinary printed schedule.
+    // The payment of an ordinary printed schedule.
     if (printed && loan.extraPayment == 0) {
         zoneStep(console, printer);
         console.printText(printer, "Monthly Payment = ", Separator::Semicolon);
         console.printNumber(printer, loan.monthlyPayment, Separator::Semicolon);
         console.printText(printer, " ***********", Separator::Newline);
-        emptyLines(console, printer, 1);
+        blankLine(console, printer);
     }
 
-    // 9.
-    emptyLines(console, Channel::Screen, 2);
+    blankLine(console, Channel::Screen, 2);
 }
 
 }  // namespace
 
 // The printed heading when printing, then the opening of every schedule.
 EntryPoint reportStart(Session& session) {
-    if (session.loan.printChoice == printOnPaper) {
+    if (session.loan.printChoice == printOnPaperChoice) {
         reportHeading(session);
     }
     scheduleOpening(session);

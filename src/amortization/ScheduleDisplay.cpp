@@ -16,22 +16,11 @@ const char* const pausePrompt = "PRESS ANY KEY TO CONTINUE >>";
 // Where the end pause and the selection start.
 constexpr int endPromptRow = 18;
 constexpr int endPromptColumn = 2;
-// A form feed alone on a line starts a new printed page.
-const char* const formFeed = "\f";
 
-// Moves to the next print zone (or ends the line when too little room is left).
-void zoneAdvance(Console& console, Channel channel) {
-    console.printText(channel, "", Separator::Comma);
-}
-
-void emptyLine(Console& console, Channel channel) {
-    console.printText(channel, "", Separator::Newline);
-}
-
-// One total line: two zone advances, the label, and the amount in columns 50-60.
+// One total line: two zone steps, the label, and the amount in columns 50-60.
 void totalLine(Console& console, Channel channel, const char* label, double amount) {
-    zoneAdvance(console, channel);
-    zoneAdvance(console, channel);
+    zoneStep(console, channel);
+    zoneStep(console, channel);
     console.printText(channel, label, Separator::Semicolon);
     console.printMasked(channel, scheduleAmountMask, amount, Separator::Newline);
 }
@@ -47,10 +36,6 @@ void rowOn(Console& console, Channel channel, const LoanWorksheet& loan) {
 
 }  // namespace
 
-void printFormFeed(Console& console) {
-    console.printText(Channel::Printer, formFeed, Separator::Newline);
-}
-
 // On the screen the header is pushed past the zone stop of row 4 onto row 5 and
 // the first row lands on row 7; on the printer the page-break form leaves a
 // line of 14 blanks above the header.
@@ -59,22 +44,20 @@ void showTableHeader(Session& session, HeaderForm form) {
     switch (form) {
         case HeaderForm::ScreenFirst:
         case HeaderForm::ScreenRepeated:
-            emptyLine(console, Channel::Screen);
-            emptyLine(console, Channel::Screen);
-            emptyLine(console, Channel::Screen);
-            zoneAdvance(console, Channel::Screen);
+            blankLine(console, Channel::Screen, 3);
+            zoneStep(console, Channel::Screen);
             console.printText(form == HeaderForm::ScreenFirst ? firstHeader : repeatedHeader,
                               Separator::Newline);
-            emptyLine(console, Channel::Screen);
+            blankLine(console, Channel::Screen);
             break;
         case HeaderForm::PrinterFirst:
             console.printText(Channel::Printer, firstHeader, Separator::Newline);
-            emptyLine(console, Channel::Printer);
+            blankLine(console, Channel::Printer);
             break;
         case HeaderForm::PrinterPageBreak:
-            zoneAdvance(console, Channel::Printer);
+            zoneStep(console, Channel::Printer);
             console.printText(Channel::Printer, firstHeader, Separator::Newline);
-            emptyLine(console, Channel::Printer);
+            blankLine(console, Channel::Printer);
             break;
     }
 }
@@ -92,19 +75,20 @@ void showRow(Session& session) {
 std::optional<EntryPoint> yearTotals(Session& session, TotalsCall call) {
     Console& console = session.console;
     LoanWorksheet& loan = session.loan;
-    // 1. The totals on the screen, below an empty row.
-    emptyLine(console, Channel::Screen);
+    // The totals on the screen, below an empty row.
+    blankLine(console, Channel::Screen);
     totalLine(console, Channel::Screen, interestLabel, loan.yearInterest);
     totalLine(console, Channel::Screen, principalLabel, loan.yearPrincipal);
-    // 2. On paper only for a whole calendar year or the end of the schedule.
+    // On paper only after a December row or once the schedule has stopped: the
+    // closing totals of a schedule cut short in mid-year reach the screen alone.
     if (loan.printChoice == printOnPaperChoice &&
         (loan.monthOfYear == monthsPerYear || loan.stopFlag == 1)) {
         totalLine(console, Channel::Printer, interestLabel, loan.yearInterest);
         totalLine(console, Channel::Printer, principalLabel, loan.yearPrincipal);
-        emptyLine(console, Channel::Printer);
+        blankLine(console, Channel::Printer);
     }
-    // 3-5. A year that leaves a balance is cleared away for the next one; a
-    // paid-off year stays on the screen for the selection.
+    // Unless the schedule has stopped, a year that leaves a balance is cleared
+    // away for the next one; a year that ends at zero stays under the selection.
     if (loan.stopFlag != 1) {
         if (loan.balance > 0) {
             console.pause(yearPause);
@@ -115,14 +99,15 @@ std::optional<EntryPoint> yearTotals(Session& session, TotalsCall call) {
             showTableHeader(session, HeaderForm::ScreenRepeated);
         }
     }
-    // 6. The row goes on while rows are left to show.
+    // Called from a row with rows left to show: the new year starts its sums and
+    // the row goes on.
     if (call == TotalsCall::FromRow && loan.paymentNumber < loan.monthsToShow &&
         loan.stopFlag != 1) {
         loan.monthOfYear = 0;
         loan.yearInterest = 0;
         return std::nullopt;
     }
-    // 7. The schedule ends; the printed page is closed.
+    // Otherwise the schedule ends here, and the printed page is closed.
     if (loan.printChoice == printOnPaperChoice) {
         printFormFeed(console);
     }
@@ -139,9 +124,9 @@ void pageBreak(Session& session) {
 EntryPoint endPause(Session& session) {
     Console& console = session.console;
     for (;;) {
-        emptyLine(console, Channel::Screen);
+        blankLine(console, Channel::Screen);
         console.moveCursor(endPromptRow, endPromptColumn);
-        zoneAdvance(console, Channel::Screen);
+        zoneStep(console, Channel::Screen);
         console.printText(pausePrompt, Separator::Semicolon);
         if (!console.pollKey().empty()) {
             break;

@@ -2,17 +2,12 @@
 #include <chrono>
 #include <optional>
 
+#include "amortization/ReportPrinting.h"
 #include "shell/EntryPoint.h"
 #include "shell/Session.h"
 
 namespace varno {
 
-// The mask of the three amounts of a schedule row and of the year totals.
-inline constexpr const char* scheduleAmountMask = "########.##";
-// The print answer that sends the schedule to the printer as well.
-constexpr double printOnPaperChoice = 1;
-// Months of a year; month 12 brings the year's totals.
-constexpr double monthsPerYear = 12;
 // Schedule rows on one printed page before the page break.
 constexpr double printedRowsPerPage = 38;
 // How long a finished year stays on the screen before it is cleared.
@@ -38,9 +33,6 @@ void showRow(Session& session);
 // The year's interest and principal totals. Returns nothing when the row is
 // handed back to go on, or the entry point that ends the schedule.
 std::optional<EntryPoint> yearTotals(Session& session, TotalsCall call);
-
-// The form feed alone on a printer line: the next printed line starts a new page.
-void printFormFeed(Console& console);
 
 // A form feed and the page-break header on the printer; the page count starts again.
 void pageBreak(Session& session);

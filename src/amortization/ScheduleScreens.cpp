@@ -3,6 +3,7 @@
 #include <string>
 
 #include "amortization/LoanArithmetic.h"
+#include "amortization/ReportPrinting.h"
 #include "amortization/ScheduleDisplay.h"
 #include "amortization/ScheduleRow.h"
 #include "console/NumberParsing.h"
@@ -31,10 +32,6 @@ constexpr double continueFromBalance = 1;
 constexpr double newValues = 2;
 constexpr double quitAnswer = 3;
 
-void zoneAdvance(Console& console) {
-    console.printText("", Separator::Comma);
-}
-
 // The number of months of the whole term, stored.
 double monthsOfTerm(const LoanWorksheet& loan) {
     FormulaGuard guard;
@@ -48,23 +45,24 @@ double monthsOfTerm(const LoanWorksheet& loan) {
 EntryPoint scheduleStart(Session& session) {
     Console& console = session.console;
     LoanWorksheet& loan = session.loan;
-    // 1. The dash line does not fit behind column 17 and lands on row 2.
+    // The dash line does not fit behind column 17 and lands on row 2.
     console.moveCursor(dashLineRow, dashLineColumn);
     console.printText(dashLine, Separator::Newline);
-    // 2-3.
+    // The months prompt on row 4; an answer without a leading number counts as 0.
     console.tabTo(monthsPromptColumn);
     console.printText(monthsPrompt, Separator::Semicolon);
     loan.monthsToShowText = console.promptedText();
     loan.monthsToShow = parseNumber(loan.monthsToShowText);
-    // 4.
+    // An X or x alone goes back to the start of the program; nothing is reset.
     if (loan.monthsToShowText == "X" || loan.monthsToShowText == "x") {
         return EntryPoint::ColdStart;
     }
-    // 5. No number means every month of the term.
+    // No number means every month of the term.
     if (loan.monthsToShow == 0) {
         loan.monthsToShow = monthsOfTerm(loan);
     }
-    // 6-10.
+    // A cleared screen with the header (on paper as well); the balance starts from
+    // the principal in cents, the month, the year's interest and the page from zero.
     console.clearScreen();
     loan.balance = roundScheduleCents(loan.principal);
     showTableHeader(session, HeaderForm::ScreenFirst);
@@ -74,15 +72,15 @@ EntryPoint scheduleStart(Session& session) {
     if (loan.printChoice == printOnPaperChoice) {
         showTableHeader(session, HeaderForm::PrinterFirst);
     }
-    // 11. A payoff balance is taken as entered, not rounded.
+    // A payoff balance is taken as entered, not rounded.
     if (loan.payoffBalance != 0) {
         loan.balance = loan.payoffBalance;
         loan.monthOfYear = 0;
         loan.pageLines = 0;
     }
-    // 12.
+    // The months as asked, for the twelve-month stop; monthsToShow may still rise.
     loan.requestedMonths = loan.monthsToShow;
-    // 13. The row limit is fixed now; a row that raises monthsToShow does not move it.
+    // The row limit is fixed now; a row that raises monthsToShow does not move it.
     const double rowLimit = loan.monthsToShow;
     for (loan.paymentNumber = 1; loan.paymentNumber <= rowLimit;
          loan.paymentNumber = loan.paymentNumber + 1) {
@@ -90,7 +88,7 @@ EntryPoint scheduleStart(Session& session) {
             return *ended;
         }
     }
-    // 14. The last requested row raised monthsToShow exactly when it began with a
+    // The last requested row raised monthsToShow exactly when it began with a
     // balance left: the schedule waits for a key instead of closing the year.
     if (loan.monthsToShow == loan.paymentNumber) {
         return endPause(session);
@@ -104,28 +102,29 @@ EntryPoint scheduleStart(Session& session) {
 EntryPoint endSelection(Session& session) {
     Console& console = session.console;
     LoanWorksheet& loan = session.loan;
-    // 1. Row 18 is blanked from column 2 to column 75.
+    // Row 18 is blanked from column 2 to column 75.
     console.moveCursor(selectionRow, selectionColumn);
     console.printText(selectionRowBlanks, Separator::Newline);
-    // 2. The dash line lands on row 20, its final blank on row 21.
-    zoneAdvance(console);
+    // The dash line lands on row 20, its final blank on row 21.
+    zoneStep(console);
     console.printText(dashLine, Separator::Newline);
-    // 3. The explanation lands on row 23.
-    zoneAdvance(console);
-    zoneAdvance(console);
+    // The explanation lands on row 23.
+    zoneStep(console);
+    zoneStep(console);
     console.printText(selectionExplanation, Separator::Newline);
-    // 4. The prompt does not fit behind column 29 of row 24: the screen scrolls
+    // The prompt does not fit behind column 29 of row 24: the screen scrolls
     // by one line and the prompt stands on row 24.
-    zoneAdvance(console);
-    zoneAdvance(console);
+    zoneStep(console);
+    zoneStep(console);
     console.printText(selectionPrompt, Separator::Semicolon);
     loan.selection = console.promptedNumber();
-    // 5. A schedule that stopped before the end of the term carries its balance,
+    // A schedule that stopped before the end of the term carries its balance,
     // whatever the choice.
     if (monthsOfTerm(loan) > loan.monthsToShow) {
         loan.carryBalance = loan.balance;
     }
-    // 6.
+    // Go on from the ending balance, new terms, or quit; any other number starts a
+    // new printed page and a new run while a balance is left.
     if (loan.selection == continueFromBalance) {
         return EntryPoint::PaymentStep;
     }

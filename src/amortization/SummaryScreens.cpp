@@ -4,19 +4,12 @@
 #include <string>
 
 #include "amortization/LoanArithmetic.h"
+#include "amortization/ReportPrinting.h"
 #include "console/Console.h"
 
 namespace varno {
 
 namespace {
-
-// Months in a year of the loan's term.
-constexpr long double monthsPerLoanYear = 12;
-
-// The masks of the summary: amounts, totals, and the new base payment.
-constexpr const char* amountMask = "#########.##";
-constexpr const char* totalMask = "###########.##";
-constexpr const char* basePaymentMask = "######.##";
 
 // Character codes of the confirmation keys.
 constexpr int plusKey = 43;   // yes, and the prompt is erased
@@ -34,26 +27,6 @@ constexpr int closingDashRow = 22;
 // How long the payoff-too-large message stands before the key prompt.
 constexpr std::chrono::milliseconds payoffMessagePause{500};
 
-// The suffix of a payment that includes insurance and taxes.
-constexpr const char* escrowSuffix = " ( INCL. INS. & TAXES )";
-
-// An empty text with a line end.
-void blankLine(Console& console) {
-    console.printText("", Separator::Newline);
-}
-
-// An empty text with a comma: the next print zone.
-void zoneStep(Console& console) {
-    console.printText("", Separator::Comma);
-}
-
-// The start of a summary line: a blank line, the second print zone and the label.
-void summaryLabel(Console& console, const char* label) {
-    blankLine(console);
-    zoneStep(console);
-    console.printText(label, Separator::Semicolon);
-}
-
 }  // namespace
 
 // The monthly payment of the loan terms, rounded to cents. The rate and the month
@@ -63,7 +36,7 @@ EntryPoint paymentStep(Session& session) {
     loan.monthlyRate = FormulaGuard().store(static_cast<long double>(loan.annualRatePercent) /
                                             percentPerMonthDivisor);
     loan.termMonths =
-        FormulaGuard().store(static_cast<long double>(loan.termYears) * monthsPerLoanYear);
+        FormulaGuard().store(static_cast<long double>(loan.termYears) * monthsPerYear);
     const LoanPayment payment =
         monthlyPaymentFor(loan.principal, loan.annualRatePercent, loan.termMonths);
     loan.annuityFactor = payment.annuityFactor;
@@ -84,7 +57,7 @@ EntryPoint summaryScreen(Session& session) {
     if (loan.carryBalance != 0) {
         loan.payoffBalance = loan.carryBalance;
         loan.termMonths =
-            FormulaGuard().store(static_cast<long double>(loan.termYears) * monthsPerLoanYear);
+            FormulaGuard().store(static_cast<long double>(loan.termYears) * monthsPerYear);
         loan.stopFlag = 0;
     }
     return EntryPoint::SummaryBody;
@@ -97,18 +70,18 @@ EntryPoint summaryBody(Session& session) {
     LoanWorksheet& loan = session.loan;
     const bool continuedRun = loan.carryBalance != 0;
 
-    summaryLabel(console, "        Principal of loan = $ ");
+    zoneLabel(console, "        Principal of loan = $ ");
     console.printMasked(amountMask, loan.principal, Separator::Newline);
 
-    summaryLabel(console, "        Interest Rate     =   ");
+    zoneLabel(console, "        Interest Rate     =   ");
     console.printNumber(loan.annualRatePercent, Separator::Semicolon);
     console.printText(" %", Separator::Newline);
 
-    summaryLabel(console, "        Term of loan      =   ");
+    zoneLabel(console, "        Term of loan      =   ");
     console.printNumber(loan.termYears, Separator::Semicolon);
     console.printText(" years", Separator::Newline);
 
-    summaryLabel(console, "        Calculated paymt  = $ ");
+    zoneLabel(console, "        Calculated paymt  = $ ");
     if (loan.escrowPerMonth == 0) {
         console.printMasked(amountMask, loan.monthlyPayment, Separator::Newline);
     } else {
@@ -120,13 +93,13 @@ EntryPoint summaryBody(Session& session) {
 
     // The totals use the principal-and-interest payment alone, years first.
     loan.totalCost = FormulaGuard().store(static_cast<long double>(loan.monthlyPayment) *
-                                          loan.termYears * monthsPerLoanYear);
-    summaryLabel(console, "        Total cost        = $ ");
+                                          loan.termYears * monthsPerYear);
+    zoneLabel(console, "        Total cost        = $ ");
     console.printMasked(totalMask, loan.totalCost, Separator::Newline);
 
     loan.totalInterest =
         FormulaGuard().store(static_cast<long double>(loan.totalCost) - loan.principal);
-    summaryLabel(console, "        Total interest    = $ ");
+    zoneLabel(console, "        Total interest    = $ ");
     console.printMasked(totalMask, loan.totalInterest, Separator::Newline);
 
     // The closing dash line has its own row, below the confirmation prompt.
@@ -177,9 +150,7 @@ EntryPoint summaryBody(Session& session) {
     }
 
     // Additional payment.
-    blankLine(console);
-    zoneStep(console);
-    console.printText("Enter additional payment or '0'  ", Separator::Semicolon);
+    zoneLabel(console, "Enter additional payment or '0'  ");
     loan.extraPayment = console.promptedNumber();
     if (loan.payoffBalance == 0 && loan.extraPayment != 0) {
         return EntryPoint::PayoffAdvice;
@@ -187,15 +158,11 @@ EntryPoint summaryBody(Session& session) {
     loan.monthlyPayment =
         FormulaGuard().store(static_cast<long double>(loan.monthlyPayment) + loan.extraPayment);
 
-    blankLine(console);
-    zoneStep(console);
-    console.printText("New BASE payment (NO INS.) = ", Separator::Semicolon);
+    zoneLabel(console, "New BASE payment (NO INS.) = ");
     console.printMasked(basePaymentMask, loan.monthlyPayment, Separator::Newline);
 
     // The print question stands on row 24; the text window scrolls from here on.
-    blankLine(console);
-    zoneStep(console);
-    console.printText("Do you want to print the amortization 1=yes 2=no ", Separator::Semicolon);
+    zoneLabel(console, "Do you want to print the amortization 1=yes 2=no ");
     loan.printChoice = console.promptedNumber();
 
     console.clearScreen();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "amortization/ReportPrinting.h"
 #include "console/Console.h"
 #include "console/NumberParsing.h"
 
@@ -27,16 +28,6 @@ constexpr int datePromptEraseWidth = 79;
 
 // The banner's credit line: 20 blanks and the program's description.
 const std::string bannerCreditLine = std::string(20, ' ') + "Loan Planning";
-
-// An empty text with a line end.
-void blankLine(Console& console) {
-    console.printText("", Separator::Newline);
-}
-
-// An empty text with a comma: the next print zone (column 15 from column 1).
-void zoneStep(Console& console) {
-    console.printText("", Separator::Comma);
-}
 
 // One banner line: a blank line, then the text in the second print zone.
 void bannerLine(Console& console, const std::string& text) {
@@ -77,7 +68,7 @@ EntryPoint dateEntry(Session& session) {
     Console& console = session.console;
     LoanWorksheet& loan = session.loan;
 
-    // 1. The fields a new set of terms starts from.
+    // The fields a new set of terms starts from.
     loan.escrowPerMonth = 0;
     loan.stopFlag = 0;
     loan.totalInterest = 0;
@@ -88,7 +79,7 @@ EntryPoint dateEntry(Session& session) {
     loan.monthsToShow = 0;
     loan.balance = 0;
 
-    // 2. The warning line, the only text in light green.
+    // The warning line, the only text in light green.
     console.setColours(normalForeground, background);
     console.moveCursor(15, 5);
     console.setColours(warningForeground, background);
@@ -96,32 +87,32 @@ EntryPoint dateEntry(Session& session) {
                       Separator::Newline);
     console.setColours(normalForeground, background);
 
-    // 3-4. The date, typed from column 70.
+    // The date, typed from column 70.
     console.moveCursor(17, 2);
     console.printText("Enter FIRST PAYMENT Date of loan (EX: 01/01/1995) OR <ENTER=TODAY > ",
                       Separator::Semicolon);
     std::string answer = console.lineEntry();
 
-    // 5. Only the capital X leaves.
+    // Only the capital X leaves.
     if (answer == "X") {
         console.clearScreen();
         return EntryPoint::ColdStart;
     }
-    // 6. Enter alone means today.
+    // Enter alone means today.
     if (answer.empty()) {
         answer = console.dateText();
     }
-    // 7. Any other length is refused; the screen stays as it is.
+    // Any other length is refused; the screen stays as it is.
     if (answer.size() != dateLength) {
         console.beep();
         return EntryPoint::DateEntry;
     }
-    // 8. Month and year are read from their places; the day is not examined.
+    // Month and year are read from their places; the day is not examined.
     loan.firstPaymentDate = answer;
     loan.paymentMonth = parseNumber(answer.substr(monthStart, monthLength));
     loan.paymentYear = parseNumber(answer.substr(yearStart, yearLength));
 
-    // 9. The warning and the date prompt are erased; a dash line closes the date part.
+    // The warning and the date prompt are erased; a dash line closes the date part.
     console.moveCursor(15, 5);
     console.printText(std::string(warningEraseWidth, ' '), Separator::Semicolon);
     console.moveCursor(17, 2);
@@ -129,7 +120,7 @@ EntryPoint dateEntry(Session& session) {
     console.moveCursor(19, 1);
     console.printText(dashLine, Separator::Newline);
 
-    // 10-12. The principal, or E to quit; the answer is typed from column 59.
+    // The principal, or E to quit; the answer is typed from column 59.
     console.moveCursor(11, 1);
     zoneStep(console);
     console.printText("Enter Principal amount $ OR <'E'> TO QUIT ", Separator::Semicolon);
@@ -140,24 +131,20 @@ EntryPoint dateEntry(Session& session) {
     }
     loan.principal = parseNumber(principalAnswer);
 
-    // 13. Insurance and taxes are asked before the principal is tested.
-    blankLine(console);
-    zoneStep(console);
-    console.printText("Enter interest and insurance cost per month or '0' ", Separator::Semicolon);
+    // Insurance and taxes are asked before the principal is tested.
+    zoneLabel(console, "Enter interest and insurance cost per month or '0' ");
     loan.escrowPerMonth = parseNumber(console.lineEntry());
 
-    // 14. A zero principal starts the terms again from the banner.
+    // A zero principal starts the terms again from the banner.
     if (loan.principal == 0) {
         console.beep();
         console.clearScreen();
         return EntryPoint::TermsStart;
     }
 
-    // 15-16. The rate; each refusal asks again two rows further down.
+    // The rate; each refusal asks again two rows further down.
     for (;;) {
-        blankLine(console);
-        zoneStep(console);
-        console.printText("Interest rate (ex : 10.5)% ", Separator::Semicolon);
+        zoneLabel(console, "Interest rate (ex : 10.5)% ");
         loan.annualRatePercent = parseNumber(console.promptedText());
         if (loan.annualRatePercent != 0) {
             break;
@@ -165,11 +152,9 @@ EntryPoint dateEntry(Session& session) {
         console.beep();
     }
 
-    // 17-18. The term in years, the same way.
+    // The term in years, the same way.
     for (;;) {
-        blankLine(console);
-        zoneStep(console);
-        console.printText("Term or length of loan in years ", Separator::Semicolon);
+        zoneLabel(console, "Term or length of loan in years ");
         loan.termYears = parseNumber(console.promptedText());
         if (loan.termYears != 0) {
             break;
@@ -177,7 +162,6 @@ EntryPoint dateEntry(Session& session) {
         console.beep();
     }
 
-    // 19.
     return EntryPoint::PaymentStep;
 }
 
