@@ -23,8 +23,7 @@ double difference(double a, double b) {
 
 // Every comparison is between the stored doubles, with exact equality; the
 // order of the steps matters, since later steps test what earlier ones changed.
-std::optional<EntryPoint> scheduleRow(Session& session) {
-    LoanWorksheet& loan = session.loan;
+std::optional<EntryPoint> scheduleRow(Console& console, LoanWorksheet& loan) {
     const double n = loan.paymentNumber;
 
     // 1. The last month of the term with nothing left to pay: straight to the selection.
@@ -43,7 +42,7 @@ std::optional<EntryPoint> scheduleRow(Session& session) {
     }
     // 4. After the payoff, with rows still to come: the closing totals.
     if (loan.stopFlag == 1 && n < loan.monthsToShow) {
-        return yearTotals(session, TotalsCall::Closing);
+        return yearTotals(console, loan, TotalsCall::Closing);
     }
     // 5-6.
     loan.monthOfYear = loan.paymentMonth;
@@ -92,22 +91,22 @@ std::optional<EntryPoint> scheduleRow(Session& session) {
         loan.principalPart = loan.balanceBeforeLast;
     }
     // 16.
-    showRow(session);
+    showRow(console, loan);
     // 17. Twelve months asked for stop at the first December.
     if (loan.monthOfYear == monthsPerYear && loan.requestedMonths == monthsPerYear) {
         loan.requestedMonths = 0;
         loan.stopFlag = 1;
-        return yearTotals(session, TotalsCall::Closing);
+        return yearTotals(console, loan, TotalsCall::Closing);
     }
     // 18. December: the year's totals.
     if (loan.monthOfYear == monthsPerYear && n <= loan.termMonths) {
-        if (auto ended = yearTotals(session, TotalsCall::FromRow)) {
+        if (auto ended = yearTotals(console, loan, TotalsCall::FromRow)) {
             return ended;
         }
     }
     // 19.
     if (loan.pageLines == printedRowsPerPage && loan.printChoice == printOnPaperChoice) {
-        pageBreak(session);
+        pageBreak(console, loan);
     }
     // 20. The last month of the term ends the schedule without closing totals.
     if (n == loan.termMonths) {
