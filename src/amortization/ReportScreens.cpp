@@ -23,9 +23,7 @@ const std::string headingCreditLine = "    ******* VARNO 6.3 Loan Planning Tool 
 const std::string headingContactLine = "       Amortization report and payment summary";
 
 // The borrower's name and the summary page on the printer, ended by a form feed.
-void reportHeading(Session& session) {
-    Console& console = session.console;
-    LoanWorksheet& loan = session.loan;
+void reportHeading(Console& console, LoanWorksheet& loan) {
     constexpr Channel printer = Channel::Printer;
 
     // The name, typed from row 2, column 53.
@@ -114,9 +112,7 @@ void reportHeading(Session& session) {
 
 // Today's date for the report, the printer prompt, and the opening lines of the
 // printed schedule.
-void scheduleOpening(Session& session) {
-    Console& console = session.console;
-    LoanWorksheet& loan = session.loan;
+void scheduleOpening(Console& console, LoanWorksheet& loan) {
     constexpr Channel printer = Channel::Printer;
     const bool printed = loan.printChoice == printOnPaperChoice;
 
@@ -183,18 +179,17 @@ void scheduleOpening(Session& session) {
 }  // namespace
 
 // The printed heading when printing, then the opening of every schedule.
-EntryPoint reportStart(Session& session) {
-    if (session.loan.printChoice == printOnPaperChoice) {
-        reportHeading(session);
+EntryPoint reportStart(Console& console, LoanWorksheet& loan) {
+    if (loan.printChoice == printOnPaperChoice) {
+        reportHeading(console, loan);
     }
-    scheduleOpening(session);
+    scheduleOpening(console, loan);
     return EntryPoint::ScheduleStart;
 }
 
 // After any run-time failure: the printer message, a pause, a cleared screen and the
 // loan terms again. Every worksheet field keeps its value.
-EntryPoint printerFailureRecovery(Session& session) {
-    Console& console = session.console;
+EntryPoint printerFailureRecovery(Console& console) {
     console.moveCursor(11, 20);
     console.printText("PRINTER ERROR .... RETURN TO START ", Separator::Newline);
     console.pause(recoveryPause);

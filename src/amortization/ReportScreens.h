@@ -1,13 +1,14 @@
 #pragma once
+#include "amortization/LoanWorksheet.h"
+#include "console/Console.h"
 #include "shell/EntryPoint.h"
-#include "shell/Session.h"
 
 namespace varno {
 
 // The printed heading when printing, the printer prompt, the opening lines of
 // the printed schedule, then the schedule.
-EntryPoint reportStart(Session& session);
+EntryPoint reportStart(Console& console, LoanWorksheet& loan);
 // After any run-time failure: the printer message, a pause, the loan terms.
-EntryPoint printerFailureRecovery(Session& session);
+EntryPoint printerFailureRecovery(Console& console);
 
 }  // namespace varno

@@ -39,8 +39,7 @@ void rowOn(Console& console, Channel channel, const LoanWorksheet& loan) {
 // On the screen the header is pushed past the zone stop of row 4 onto row 5 and
 // the first row lands on row 7; on the printer the page-break form leaves a
 // line of 14 blanks above the header.
-void showTableHeader(Session& session, HeaderForm form) {
-    Console& console = session.console;
+void showTableHeader(Console& console, HeaderForm form) {
     switch (form) {
         case HeaderForm::ScreenFirst:
         case HeaderForm::ScreenRepeated:
@@ -64,17 +63,14 @@ void showTableHeader(Session& session, HeaderForm form) {
 
 // The printer gets the row before the screen, so that a printer failure leaves
 // the row off the screen as well.
-void showRow(Session& session) {
-    const LoanWorksheet& loan = session.loan;
+void showRow(Console& console, const LoanWorksheet& loan) {
     if (loan.printChoice == printOnPaperChoice) {
-        rowOn(session.console, Channel::Printer, loan);
+        rowOn(console, Channel::Printer, loan);
     }
-    rowOn(session.console, Channel::Screen, loan);
+    rowOn(console, Channel::Screen, loan);
 }
 
-std::optional<EntryPoint> yearTotals(Session& session, TotalsCall call) {
-    Console& console = session.console;
-    LoanWorksheet& loan = session.loan;
+std::optional<EntryPoint> yearTotals(Console& console, LoanWorksheet& loan, TotalsCall call) {
     // The totals on the screen, below an empty row.
     blankLine(console, Channel::Screen);
     totalLine(console, Channel::Screen, interestLabel, loan.yearInterest);
@@ -96,7 +92,7 @@ std::optional<EntryPoint> yearTotals(Session& session, TotalsCall call) {
             loan.yearPrincipal = 0;
         }
         if (loan.balance != 0) {
-            showTableHeader(session, HeaderForm::ScreenRepeated);
+            showTableHeader(console, HeaderForm::ScreenRepeated);
         }
     }
     // Called from a row with rows left to show: the new year starts its sums and
@@ -114,15 +110,14 @@ std::optional<EntryPoint> yearTotals(Session& session, TotalsCall call) {
     return EntryPoint::EndSelection;
 }
 
-void pageBreak(Session& session) {
-    printFormFeed(session.console);
-    showTableHeader(session, HeaderForm::PrinterPageBreak);
-    session.loan.pageLines = 0;
+void pageBreak(Console& console, LoanWorksheet& loan) {
+    printFormFeed(console);
+    showTableHeader(console, HeaderForm::PrinterPageBreak);
+    loan.pageLines = 0;
 }
 
 // The prompt is drawn again on every pass; the key that ends the wait is dropped.
-EntryPoint endPause(Session& session) {
-    Console& console = session.console;
+EntryPoint endPause(Console& console) {
     for (;;) {
         blankLine(console, Channel::Screen);
         console.moveCursor(endPromptRow, endPromptColumn);

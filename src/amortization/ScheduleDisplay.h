@@ -2,9 +2,10 @@
 #include <chrono>
 #include <optional>
 
+#include "amortization/LoanWorksheet.h"
 #include "amortization/ReportPrinting.h"
+#include "console/Console.h"
 #include "shell/EntryPoint.h"
-#include "shell/Session.h"
 
 namespace varno {
 
@@ -25,19 +26,19 @@ enum class HeaderForm {
 enum class TotalsCall { FromRow, Closing };
 
 // The column header of the schedule in one of its four forms.
-void showTableHeader(Session& session, HeaderForm form);
+void showTableHeader(Console& console, HeaderForm form);
 
 // The current row on the printer when printing, then on the screen.
-void showRow(Session& session);
+void showRow(Console& console, const LoanWorksheet& loan);
 
 // The year's interest and principal totals. Returns nothing when the row is
 // handed back to go on, or the entry point that ends the schedule.
-std::optional<EntryPoint> yearTotals(Session& session, TotalsCall call);
+std::optional<EntryPoint> yearTotals(Console& console, LoanWorksheet& loan, TotalsCall call);
 
 // A form feed and the page-break header on the printer; the page count starts again.
-void pageBreak(Session& session);
+void pageBreak(Console& console, LoanWorksheet& loan);
 
 // Waits for any key under "PRESS ANY KEY TO CONTINUE >>", then the selection.
-EntryPoint endPause(Session& session);
+EntryPoint endPause(Console& console);
 
 }  // namespace varno

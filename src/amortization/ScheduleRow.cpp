@@ -23,8 +23,7 @@ double difference(double a, double b) {
 
 // Every comparison is between the stored doubles, with exact equality; the
 // order of the steps matters, since later steps test what earlier ones changed.
-std::optional<EntryPoint> scheduleRow(Session& session) {
-    LoanWorksheet& loan = session.loan;
+std::optional<EntryPoint> scheduleRow(Console& console, LoanWorksheet& loan) {
     const double n = loan.paymentNumber;
 
     // The last month of the term with nothing left to pay: straight to the selection.
@@ -47,7 +46,7 @@ std::optional<EntryPoint> scheduleRow(Session& session) {
     }
     // After the payoff, with rows still to come: no row, the closing totals.
     if (loan.stopFlag == 1 && n < loan.monthsToShow) {
-        return yearTotals(session, TotalsCall::Closing);
+        return yearTotals(console, loan, TotalsCall::Closing);
     }
     // The month this row falls in, for the December tests below, and one more
     // row on the printed page.
@@ -102,24 +101,24 @@ std::optional<EntryPoint> scheduleRow(Session& session) {
     if (n == loan.termMonths) {
         loan.principalPart = loan.balanceBeforeLast;
     }
-    showRow(session);
+    showRow(console, loan);
     // Twelve months asked for stop at the first December row, however many rows
     // that is.
     if (loan.monthOfYear == monthsPerYear && loan.requestedMonths == monthsPerYear) {
         loan.requestedMonths = 0;
         loan.stopFlag = 1;
-        return yearTotals(session, TotalsCall::Closing);
+        return yearTotals(console, loan, TotalsCall::Closing);
     }
     // A December row within the term brings the year's totals, which may end the
     // schedule.
     if (loan.monthOfYear == monthsPerYear && n <= loan.termMonths) {
-        if (auto ended = yearTotals(session, TotalsCall::FromRow)) {
+        if (auto ended = yearTotals(console, loan, TotalsCall::FromRow)) {
             return ended;
         }
     }
     // A full printed page: a form feed and the header start the next one.
     if (loan.pageLines == printedRowsPerPage && loan.printChoice == printOnPaperChoice) {
-        pageBreak(session);
+        pageBreak(console, loan);
     }
     // The last month of the term ends the schedule without closing totals.
     if (n == loan.termMonths) {

@@ -1,8 +1,9 @@
 #pragma once
 #include <optional>
 
+#include "amortization/LoanWorksheet.h"
+#include "console/Console.h"
 #include "shell/EntryPoint.h"
-#include "shell/Session.h"
 
 namespace varno {
 
@@ -15,6 +16,6 @@ constexpr double smallestBalanceKept = 1;
 // Computes and shows the row of the current `paymentNumber`. Returns nothing
 // when the schedule goes on with the next row, or the entry point that ends
 // the schedule (no further row is computed).
-std::optional<EntryPoint> scheduleRow(Session& session);
+std::optional<EntryPoint> scheduleRow(Console& console, LoanWorksheet& loan);
 
 }  // namespace varno

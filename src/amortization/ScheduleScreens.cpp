@@ -42,9 +42,7 @@ double monthsOfTerm(const LoanWorksheet& loan) {
 
 // Asks how many rows to show, sets up the balance and the counters, and runs
 // the rows until one of them ends the schedule or the rows asked for run out.
-EntryPoint scheduleStart(Session& session) {
-    Console& console = session.console;
-    LoanWorksheet& loan = session.loan;
+EntryPoint scheduleStart(Console& console, LoanWorksheet& loan) {
     // The dash line does not fit behind column 17 and lands on row 2.
     console.moveCursor(dashLineRow, dashLineColumn);
     console.printText(dashLine, Separator::Newline);
@@ -65,12 +63,12 @@ EntryPoint scheduleStart(Session& session) {
     // the principal in cents, the month, the year's interest and the page from zero.
     console.clearScreen();
     loan.balance = roundScheduleCents(loan.principal);
-    showTableHeader(session, HeaderForm::ScreenFirst);
+    showTableHeader(console, HeaderForm::ScreenFirst);
     loan.monthOfYear = 0;
     loan.yearInterest = 0;
     loan.pageLines = 0;
     if (loan.printChoice == printOnPaperChoice) {
-        showTableHeader(session, HeaderForm::PrinterFirst);
+        showTableHeader(console, HeaderForm::PrinterFirst);
     }
     // A payoff balance is taken as entered, not rounded.
     if (loan.payoffBalance != 0) {
@@ -84,24 +82,22 @@ EntryPoint scheduleStart(Session& session) {
     const double rowLimit = loan.monthsToShow;
     for (loan.paymentNumber = 1; loan.paymentNumber <= rowLimit;
          loan.paymentNumber = loan.paymentNumber + 1) {
-        if (auto ended = scheduleRow(session)) {
+        if (auto ended = scheduleRow(console, loan)) {
             return *ended;
         }
     }
     // The last requested row raised monthsToShow exactly when it began with a
     // balance left: the schedule waits for a key instead of closing the year.
     if (loan.monthsToShow == loan.paymentNumber) {
-        return endPause(session);
+        return endPause(console);
     }
     // The closing form always ends the schedule.
-    return yearTotals(session, TotalsCall::Closing).value_or(EntryPoint::EndSelection);
+    return yearTotals(console, loan, TotalsCall::Closing).value_or(EntryPoint::EndSelection);
 }
 
 // The selection under the schedule: continue from the ending balance, new
 // values, quit, or any other number.
-EntryPoint endSelection(Session& session) {
-    Console& console = session.console;
-    LoanWorksheet& loan = session.loan;
+EntryPoint endSelection(Console& console, LoanWorksheet& loan) {
     // Row 18 is blanked from column 2 to column 75.
     console.moveCursor(selectionRow, selectionColumn);
     console.printText(selectionRowBlanks, Separator::Newline);
@@ -137,7 +133,7 @@ EntryPoint endSelection(Session& session) {
     }
     if (loan.printChoice == printOnPaperChoice) {
         printFormFeed(console);
-        showTableHeader(session, HeaderForm::PrinterPageBreak);
+        showTableHeader(console, HeaderForm::PrinterPageBreak);
     }
     loan.pageLines = 0;
     return loan.balance == 0 ? EntryPoint::QuitProgram : EntryPoint::RunStart;

@@ -1,12 +1,13 @@
 #pragma once
+#include "amortization/LoanWorksheet.h"
+#include "console/Console.h"
 #include "shell/EntryPoint.h"
-#include "shell/Session.h"
 
 namespace varno {
 
 // The months prompt and the row loop, up to the end of the schedule.
-EntryPoint scheduleStart(Session& session);
+EntryPoint scheduleStart(Console& console, LoanWorksheet& loan);
 // Continue, new values or quit.
-EntryPoint endSelection(Session& session);
+EntryPoint endSelection(Console& console, LoanWorksheet& loan);
 
 }  // namespace varno

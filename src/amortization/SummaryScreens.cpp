@@ -31,8 +31,7 @@ constexpr std::chrono::milliseconds payoffMessagePause{500};
 
 // The monthly payment of the loan terms, rounded to cents. The rate and the month
 // count are kept first, so a payment formula that fails leaves them set.
-EntryPoint paymentStep(Session& session) {
-    LoanWorksheet& loan = session.loan;
+EntryPoint paymentStep(LoanWorksheet& loan) {
     loan.monthlyRate = FormulaGuard().store(static_cast<long double>(loan.annualRatePercent) /
                                             percentPerMonthDivisor);
     loan.termMonths =
@@ -47,9 +46,7 @@ EntryPoint paymentStep(Session& session) {
 
 // A cleared screen with the dash line on row 3; a continued run starts from the
 // balance the previous schedule ended with.
-EntryPoint summaryScreen(Session& session) {
-    Console& console = session.console;
-    LoanWorksheet& loan = session.loan;
+EntryPoint summaryScreen(Console& console, LoanWorksheet& loan) {
     console.clearScreen();
     blankLine(console);
     blankLine(console);
@@ -65,9 +62,7 @@ EntryPoint summaryScreen(Session& session) {
 
 // The six summary lines, the confirmation, the payoff balance, the additional
 // payment, the new base payment and the print question.
-EntryPoint summaryBody(Session& session) {
-    Console& console = session.console;
-    LoanWorksheet& loan = session.loan;
+EntryPoint summaryBody(Console& console, LoanWorksheet& loan) {
     const bool continuedRun = loan.carryBalance != 0;
 
     zoneLabel(console, "        Principal of loan = $ ");
@@ -171,8 +166,7 @@ EntryPoint summaryBody(Session& session) {
 
 // The refused payoff balance: a message, a short pause, and any key to see the
 // summary again.
-EntryPoint payoffTooLarge(Session& session) {
-    Console& console = session.console;
+EntryPoint payoffTooLarge(Console& console) {
     console.moveCursor(11, 20);
     console.printText("Payoff entry is larger than Principal entry!", Separator::Newline);
     console.pause(payoffMessagePause);
@@ -183,8 +177,7 @@ EntryPoint payoffTooLarge(Session& session) {
 
 // An additional payment without a payoff balance: advice on how to find the payoff,
 // then everything entered is discarded and the program starts again.
-EntryPoint payoffAdvice(Session& session) {
-    Console& console = session.console;
+EntryPoint payoffAdvice(Console& console, const std::function<void()>& fullReset) {
     console.clearScreen();
     blankLine(console);
     // Rows 2 to 11.
@@ -206,7 +199,7 @@ EntryPoint payoffAdvice(Session& session) {
     console.printText(" PRESS ANY KEY WHEN READY TO RESTART THE VARNO >>", Separator::Semicolon);
     console.promptedText();
     console.clearScreen();
-    fullReset(session);
+    fullReset();
     return EntryPoint::ColdStart;
 }
 

@@ -1,13 +1,18 @@
 #pragma once
+#include <functional>
+
+#include "amortization/LoanWorksheet.h"
+#include "console/Console.h"
 #include "shell/EntryPoint.h"
-#include "shell/Session.h"
 
 namespace varno {
 
-EntryPoint paymentStep(Session& session);
-EntryPoint summaryScreen(Session& session);
-EntryPoint summaryBody(Session& session);
-EntryPoint payoffTooLarge(Session& session);
-EntryPoint payoffAdvice(Session& session);
+EntryPoint paymentStep(LoanWorksheet& loan);
+EntryPoint summaryScreen(Console& console, LoanWorksheet& loan);
+EntryPoint summaryBody(Console& console, LoanWorksheet& loan);
+EntryPoint payoffTooLarge(Console& console);
+// fullReset discards everything the program holds, the comparison's values as
+// well as the loan's; the caller, which owns them all, supplies it.
+EntryPoint payoffAdvice(Console& console, const std::function<void()>& fullReset);
 
 }  // namespace varno

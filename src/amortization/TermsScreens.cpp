@@ -40,9 +40,8 @@ void bannerLine(Console& console, const std::string& text) {
 
 // A new set of loan terms: the print choice, the principal and the months-to-show
 // answer are cleared; every other field waits for the date entry's resets.
-EntryPoint termsStart(Session& session) {
-    LoanWorksheet& loan = session.loan;
-    session.console.clearScreen();
+EntryPoint termsStart(Console& console, LoanWorksheet& loan) {
+    console.clearScreen();
     loan.printChoice = 0;
     loan.principal = 0;
     loan.monthsToShowText.clear();
@@ -51,8 +50,7 @@ EntryPoint termsStart(Session& session) {
 
 // The banner of the loan terms screen, rows 1 to 10, ending in the dash line. The
 // run comes back here after a run-time failure, so nothing is reset.
-EntryPoint termsResume(Session& session) {
-    Console& console = session.console;
+EntryPoint termsResume(Console& console) {
     bannerLine(console, "   V A R N O");
     bannerLine(console, "            With Loan Acceleration Option");
     bannerLine(console, bannerCreditLine);
@@ -64,10 +62,7 @@ EntryPoint termsResume(Session& session) {
 
 // The first payment date, the principal, insurance and taxes, the rate and the
 // term. A date of the wrong length comes back here, with the resets again.
-EntryPoint dateEntry(Session& session) {
-    Console& console = session.console;
-    LoanWorksheet& loan = session.loan;
-
+EntryPoint dateEntry(Console& console, LoanWorksheet& loan) {
     // The fields a new set of terms starts from.
     loan.escrowPerMonth = 0;
     loan.stopFlag = 0;

@@ -1,11 +1,12 @@
 #pragma once
+#include "amortization/LoanWorksheet.h"
+#include "console/Console.h"
 #include "shell/EntryPoint.h"
-#include "shell/Session.h"
 
 namespace varno {
 
-EntryPoint termsStart(Session& session);
-EntryPoint termsResume(Session& session);
-EntryPoint dateEntry(Session& session);
+EntryPoint termsStart(Console& console, LoanWorksheet& loan);
+EntryPoint termsResume(Console& console);
+EntryPoint dateEntry(Console& console, LoanWorksheet& loan);
 
 }  // namespace varno

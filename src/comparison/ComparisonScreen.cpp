@@ -73,10 +73,9 @@ double biasedPayment(const ComparisonWorksheet& worksheet, double months) {
 // A zero answer goes back to the menu with a beep. A menu key other than "1"
 // skips the tone and the amount question and uses the amount kept from the
 // previous comparison.
-EntryPoint comparisonScreen(Session& session) {
-    Console& console = session.console;
-    ComparisonWorksheet& worksheet = session.comparison;
-    const bool askAmount = session.menuKey == newAmountKey;
+EntryPoint comparisonScreen(Console& console, ComparisonWorksheet& worksheet,
+                            const std::string& menuKey) {
+    const bool askAmount = menuKey == newAmountKey;
 
     console.moveCursor(underlineRow, underlineColumn);
     console.printText(std::string(underlineWidth, '_'), Separator::Newline);

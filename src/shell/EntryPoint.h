@@ -1,4 +1,6 @@
 #pragma once
+// The one shell header the screens' modules include; it includes nothing, so
+// that a screen can name the next screen without seeing the shell.
 
 namespace varno {
 
@@ -24,8 +26,5 @@ enum class EntryPoint {
     // Not a screen: the program has ended normally.
     ProgramEnd,
 };
-
-// The screen's name as a user can quote it, such as "mainMenu".
-const char* entryPointName(EntryPoint entryPoint);
 
 }  // namespace varno

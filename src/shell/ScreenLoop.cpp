@@ -55,41 +55,44 @@ const char* entryPointName(EntryPoint entryPoint) {
 }
 
 EntryPoint runEntryPoint(Session& session, EntryPoint entryPoint) {
+    Console& console = session.console;
+    LoanWorksheet& loan = session.loan;
     switch (entryPoint) {
         case EntryPoint::ColdStart:
-            return coldStart(session);
+            return coldStart(console);
         case EntryPoint::MenuStart:
-            return menuStart(session);
+            return menuStart(loan);
         case EntryPoint::MainMenu:
-            return mainMenu(session);
+            return mainMenu(console, session.menuKey);
         case EntryPoint::RunStart:
-            return runStart(session);
+            return runStart(console, loan);
         case EntryPoint::QuitProgram:
-            return quitProgram(session);
+            return quitProgram(console);
         case EntryPoint::TermsStart:
-            return termsStart(session);
+            return termsStart(console, loan);
         case EntryPoint::TermsResume:
-            return termsResume(session);
+            return termsResume(console);
         case EntryPoint::DateEntry:
-            return dateEntry(session);
+            return dateEntry(console, loan);
         case EntryPoint::PaymentStep:
-            return paymentStep(session);
+            return paymentStep(loan);
         case EntryPoint::SummaryScreen:
-            return summaryScreen(session);
+            return summaryScreen(console, loan);
         case EntryPoint::SummaryBody:
-            return summaryBody(session);
+            return summaryBody(console, loan);
         case EntryPoint::PayoffTooLarge:
-            return payoffTooLarge(session);
+            return payoffTooLarge(console);
         case EntryPoint::PayoffAdvice:
-            return payoffAdvice(session);
+            // The advice discards both worksheets, which only the session holds.
+            return payoffAdvice(console, [&session] { fullReset(session); });
         case EntryPoint::ReportStart:
-            return reportStart(session);
+            return reportStart(console, loan);
         case EntryPoint::ScheduleStart:
-            return scheduleStart(session);
+            return scheduleStart(console, loan);
         case EntryPoint::EndSelection:
-            return endSelection(session);
+            return endSelection(console, loan);
         case EntryPoint::ComparisonScreen:
-            return comparisonScreen(session);
+            return comparisonScreen(console, session.comparison, session.menuKey);
         case EntryPoint::ProgramEnd:
             break;
     }
@@ -106,9 +109,11 @@ int runScreenLoop(Session& session, EntryPoint start) {
                 next = runEntryPoint(session, current);
             } catch (const RuntimeFailure&) {
                 // Every run-time failure, from the first screen on, abandons the
-                // screen in progress and goes back to the loan terms.
+                // screen in progress and goes back to the loan terms: always on,
+                // since a failure before the first schedule would otherwise end
+                // the program and lose what the user typed.
                 try {
-                    next = printerFailureRecovery(session);
+                    next = printerFailureRecovery(console);
                 } catch (const RuntimeFailure& failure) {
                     console.unhandledFailureReport(failure.what(), "printerFailureRecovery");
                 }

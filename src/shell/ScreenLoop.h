@@ -5,7 +5,11 @@
 
 namespace varno {
 
-// Runs the handler of one entry point and returns the next.
+// The screen's name as a user can quote it, such as "mainMenu".
+const char* entryPointName(EntryPoint entryPoint);
+
+// Runs the handler of one entry point on what it uses of the session and
+// returns the next.
 EntryPoint runEntryPoint(Session& session, EntryPoint entryPoint);
 
 // Runs the screens from the given entry point until the program ends, sending

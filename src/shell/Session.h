@@ -7,7 +7,8 @@
 
 namespace varno {
 
-// What the screen loop owns for the life of the program and hands to every screen.
+// What the screen loop owns for the life of the program. The shell's own: the
+// loop hands each screen only the parts it uses.
 struct Session {
     explicit Session(Console& c) : console(c) {}
 

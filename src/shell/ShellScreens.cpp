@@ -52,22 +52,21 @@ void printAt(Console& console, int row, int column, const std::string& text) {
 }  // namespace
 
 // Green on black, Caps Lock and Num Lock on, then the menu.
-EntryPoint coldStart(Session& session) {
-    session.console.setColours(menuForeground, menuBackground);
-    session.console.setKeyboardFlags(locksAtStart);
+EntryPoint coldStart(Console& console) {
+    console.setColours(menuForeground, menuBackground);
+    console.setKeyboardFlags(locksAtStart);
     return EntryPoint::MenuStart;
 }
 
 // Forgets the report date, then the menu; colours and locks stay as they are.
-EntryPoint menuStart(Session& session) {
-    session.loan.reportDate.clear();
+EntryPoint menuStart(LoanWorksheet& loan) {
+    loan.reportDate.clear();
     return EntryPoint::MainMenu;
 }
 
 // Draws the menu, keeps the time and date at its foot current while it waits
 // for a key, and dispatches on the whole key text.
-EntryPoint mainMenu(Session& session) {
-    Console& console = session.console;
+EntryPoint mainMenu(Console& console, std::string& menuKey) {
     console.clearScreen();
     printAt(console, titleRow, titleColumn, titleText);
     printAt(console, creditRow, creditColumn, creditText);
@@ -104,16 +103,15 @@ EntryPoint mainMenu(Session& session) {
         return EntryPoint::RunStart;
     }
     console.clearScreen();
-    session.menuKey = key;
+    menuKey = key;
     return EntryPoint::ComparisonScreen;
 }
 
 // A new amortization run: a cleared screen, the tone, and the fields that
 // must not carry over from an earlier run set to zero.
-EntryPoint runStart(Session& session) {
-    session.console.clearScreen();
-    session.console.tone(toneHz, toneTicks);
-    LoanWorksheet& loan = session.loan;
+EntryPoint runStart(Console& console, LoanWorksheet& loan) {
+    console.clearScreen();
+    console.tone(toneHz, toneTicks);
     loan.extraPayment = 0;
     loan.printChoice = 0;
     loan.carryBalance = 0;
@@ -127,9 +125,9 @@ EntryPoint runStart(Session& session) {
 }
 
 // The end through the amortization run: a cleared screen and every lock off.
-EntryPoint quitProgram(Session& session) {
-    session.console.clearScreen();
-    session.console.setKeyboardFlags(locksAtQuit);
+EntryPoint quitProgram(Console& console) {
+    console.clearScreen();
+    console.setKeyboardFlags(locksAtQuit);
     return EntryPoint::ProgramEnd;
 }
 

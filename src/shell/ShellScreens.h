@@ -1,18 +1,22 @@
 #pragma once
+#include <string>
+
+#include "amortization/LoanWorksheet.h"
+#include "console/Console.h"
 #include "shell/EntryPoint.h"
-#include "shell/Session.h"
 
 namespace varno {
 
 // Colours and the lock keys, then the menu.
-EntryPoint coldStart(Session& session);
+EntryPoint coldStart(Console& console);
 // The report date emptied, then the menu.
-EntryPoint menuStart(Session& session);
-// The menu with its live clock; dispatches on the key.
-EntryPoint mainMenu(Session& session);
+EntryPoint menuStart(LoanWorksheet& loan);
+// The menu with its live clock; dispatches on the key, and keeps the key that
+// leads to the comparison in menuKey.
+EntryPoint mainMenu(Console& console, std::string& menuKey);
 // A new amortization run from the loan terms.
-EntryPoint runStart(Session& session);
+EntryPoint runStart(Console& console, LoanWorksheet& loan);
 // Clears the screen, the lock keys off, the end.
-EntryPoint quitProgram(Session& session);
+EntryPoint quitProgram(Console& console);
 
 }  // namespace varno

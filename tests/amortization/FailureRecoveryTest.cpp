@@ -20,7 +20,7 @@ class FailureRecovery : public LoanRunTest {
   protected:
     void SetUp() override {
         vp.terminal.onPresent = [this](const ScreenImage& image) {
-            const std::string row11 = imageRow(image, 11);
+            const std::string row11 = fullImageRow(image, 11);
             if (row11.find("PRINTER ERROR") != std::string::npos) {
                 ++messagesShown;
                 messageRow = row11;
@@ -144,7 +144,7 @@ TEST_F(FailureRecovery, RecoveryOnItsOwnChangesNoField) {
     console.moveCursor(11, 60);
     console.printText("abandoned", Separator::Semicolon);
 
-    EXPECT_EQ(printerFailureRecovery(session), EntryPoint::TermsResume);
+    EXPECT_EQ(printerFailureRecovery(console), EntryPoint::TermsResume);
     EXPECT_EQ(session.loan, before);
     EXPECT_EQ(session.comparison, comparisonBefore);
     EXPECT_EQ(messagesShown, 1);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/PrintedText.h"
 #include "support/ScreenTest.h"
 
 namespace varno::testing {
@@ -80,32 +81,9 @@ class LoanRunTest : public ScreenTest {
         typeStandardTerms(escrow);
         keys.type("+" + payoff + "\r" + extra + "\r" + print + "\r");
     }
-
-    // The 80 characters of a row of a presented image.
-    static std::string imageRow(const ScreenImage& image, int r) {
-        std::string text;
-        for (int column = 1; column <= screenColumns; ++column) {
-            text += static_cast<char>(image.at(r, column).code);
-        }
-        return text;
-    }
-
-    // Whether a row of the grid, from a column, starts with a text.
-    bool rowHasAt(int r, int column, const std::string& text) const {
-        return at(r, column, static_cast<int>(text.size())) == text;
-    }
 };
 
 // The zone step at the start of a line: 14 blanks, to column 15.
 inline const std::string zoneBlanks(14, ' ');
-
-// Lines joined with the printer's line end.
-inline std::string printedLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\r\n";
-    }
-    return text;
-}
 
 }  // namespace varno::testing

@@ -147,15 +147,6 @@ std::vector<std::size_t> failingCharacters(bool page, int chain) {
             all.begin() + static_cast<std::ptrdiff_t>(last)};
 }
 
-// The 80 characters of a row of a presented image.
-std::string imageRow(const ScreenImage& image, int r) {
-    std::string text;
-    for (int column = 1; column <= screenColumns; ++column) {
-        text += static_cast<char>(image.at(r, column).code);
-    }
-    return text;
-}
-
 // What the program showed and held at one recovery.
 struct Recovery {
     // Characters on paper when the message appeared.
@@ -188,13 +179,13 @@ class PrinterFaultSweep : public ScreenTest, public ::testing::WithParamInterfac
     void watchRecoveries() {
         vp.terminal.onPresent = [this](const ScreenImage& image) {
             const bool showing =
-                imageRow(image, messageRow).substr(messageColumn - 1, recoveryMessage.size()) ==
+                fullImageRow(image, messageRow).substr(messageColumn - 1, recoveryMessage.size()) ==
                 recoveryMessage;
             if (showing && !messageShown_) {
                 Recovery recovery;
                 recovery.printed = vp.printer.bytes.size();
                 recovery.atMessage = session.loan;
-                recovery.messageRow = imageRow(image, messageRow);
+                recovery.messageRow = fullImageRow(image, messageRow);
                 recovery.cursorRow = console.screen().cursorRow();
                 recovery.cursorColumn = console.screen().cursorColumn();
                 recoveries.push_back(recovery);
@@ -295,10 +286,12 @@ TEST_P(PrinterFaultSweep, EveryRunRecoversAndTheNextPrintsItsHeadingAgain) {
 
         // Then the loan terms banner, waiting at the date prompt, with every field kept.
         ASSERT_TRUE(recovery.next.has_value());
-        EXPECT_EQ(imageRow(*recovery.next, 2).substr(0, 26), std::string(14, ' ') + "   V A R N O");
-        EXPECT_EQ(imageRow(*recovery.next, 9), std::string(80, '-'));
-        EXPECT_EQ(imageRow(*recovery.next, messageRow), std::string(80, ' '));
-        EXPECT_EQ(imageRow(*recovery.next, 17).substr(1, 32), "Enter FIRST PAYMENT Date of loan");
+        EXPECT_EQ(fullImageRow(*recovery.next, 2).substr(0, 26),
+                  std::string(14, ' ') + "   V A R N O");
+        EXPECT_EQ(fullImageRow(*recovery.next, 9), std::string(80, '-'));
+        EXPECT_EQ(fullImageRow(*recovery.next, messageRow), std::string(80, ' '));
+        EXPECT_EQ(fullImageRow(*recovery.next, 17).substr(1, 32),
+                  "Enter FIRST PAYMENT Date of loan");
         EXPECT_EQ(*recovery.atNext, keptThroughDateEntry(recovery.atMessage));
     }
 

@@ -57,7 +57,7 @@ TEST_F(ReportHeading, OrdinaryRunPrintsTheSummaryPageAndTheOpeningLines) {
     keys.type("TEST BORROWER\r\r\r");
     EXPECT_EQ(runLoanScreens(EntryPoint::TermsStart), EntryPoint::ScheduleStart);
 
-    const std::string expected = printedLines(
+    const std::string expected = printerText(
         joined(pageTop("Calculated paymt   = $       768.91"),
                {
                    "",
@@ -87,7 +87,7 @@ TEST_F(ReportHeading, AcceleratedRunPrintsTheAdditionalPaymentAndItsOwnBeginLine
     keys.type("TEST BORROWER\r\r\r");
     EXPECT_EQ(runLoanScreens(EntryPoint::TermsStart), EntryPoint::ScheduleStart);
 
-    const std::string expected = printedLines(
+    const std::string expected = printerText(
         joined(pageTop("Calculated paymt   = $       768.91"),
                {
                    "",
@@ -110,13 +110,7 @@ TEST_F(ReportHeading, CreditAndContactLinesKeepTheirFrame) {
     typeStandardRun("0", "0", "1");
     keys.type("TEST BORROWER\r\r\r");
     EXPECT_EQ(runLoanScreens(EntryPoint::TermsStart), EntryPoint::ScheduleStart);
-    const std::string text = vp.printer.text();
-    const std::string lineEnd = "\r\n";
-    std::vector<std::string> lines;
-    for (std::size_t start = 0, end; (end = text.find(lineEnd, start)) != std::string::npos;
-         start = end + lineEnd.size()) {
-        lines.push_back(text.substr(start, end - start));
-    }
+    const std::vector<std::string> lines = printedLines(vp.printer.text());
     ASSERT_GE(lines.size(), 9u);
     const std::string credit = lines[5].substr(14);
     EXPECT_EQ(credit.size(), 48u);
@@ -148,8 +142,8 @@ TEST_F(ReportHeading, ClosingPromptComesAfterThePageAndBeforeTheFormFeed) {
     EXPECT_EQ(row(4), Z + "Press any key to continue >> ?");
     EXPECT_EQ(console.screen().cursorColumn(), 46);
     EXPECT_EQ(vp.printer.text(),
-              printedLines(joined(pageTop("Calculated paymt   = $       768.91"),
-                                  {"", Z + "Current payoff amt = $      100000.00"})));
+              printerText(joined(pageTop("Calculated paymt   = $       768.91"),
+                                 {"", Z + "Current payoff amt = $      100000.00"})));
 }
 
 TEST_F(ReportHeading, PrinterPromptComesAfterTheFormFeed) {

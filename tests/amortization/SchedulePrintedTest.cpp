@@ -8,20 +8,11 @@
 #include "amortization/ScheduleScreens.h"
 #include "amortization/ScheduleTestSupport.h"
 #include "console/Failures.h"
+#include "support/PrintedText.h"
 
 namespace varno::testing {
 
 namespace {
-
-// The printed text cut at its line ends; the text after the last one is dropped.
-std::vector<std::string> printedLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
-}
 
 bool isRowLine(const std::string& line) {
     return line.size() == 75 && (line.substr(0, 3) == " 19" || line.substr(0, 3) == " 20");
@@ -34,7 +25,7 @@ using PrintedSchedule = ScheduleTest;
 TEST_F(PrintedSchedule, ThirtyYearsInPagesOf38Rows) {
     printedLoan();
     keys.type("\r");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     const std::string text = printed();
     ASSERT_GE(text.size(), 2u);
     // The last printed page is left open: the text ends with the last total's empty line.
@@ -103,7 +94,7 @@ TEST_F(PrintedSchedule, ThirtyYearsInPagesOf38Rows) {
 TEST_F(PrintedSchedule, ClosingTotalsOfAPartYearStayOffPaper) {
     printedLoan();
     keys.type("2.5\r");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     EXPECT_EQ(printed(), firstHeaderText + "\r\n\r\n" +
                              scheduleLine(1995, 1, 1, "99939.42", "708.33", "60.58") + "\r\n" +
                              scheduleLine(1995, 2, 2, "99878.41", "707.90", "61.01") + "\r\n" +
@@ -113,7 +104,7 @@ TEST_F(PrintedSchedule, ClosingTotalsOfAPartYearStayOffPaper) {
 TEST_F(PrintedSchedule, OneYearStopPrintsItsTotalsAndClosesThePage) {
     printedLoan(3);
     keys.type("12\r");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     const auto lines = printedLines(printed());
     ASSERT_EQ(lines.size(), 2u + 10 + 3 + 1);
     EXPECT_EQ(lines[11], scheduleLine(1995, 12, 10, "99374.55", "704.36", "64.55"));
@@ -127,7 +118,7 @@ TEST_F(PrintedSchedule, OneYearStopPrintsItsTotalsAndClosesThePage) {
 TEST_F(PrintedSchedule, EndPauseLeavesThePageOpen) {
     printedLoan(3);
     keys.type("11\r").type("\r");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     const std::string text = printed();
     const std::string lastRow = scheduleLine(1996, 1, 11, "99309.54", "703.90", "65.01") + "\r\n";
     ASSERT_GE(text.size(), lastRow.size());
@@ -149,7 +140,7 @@ TEST_P(HalfCentPrincipal, StartingBalance) {
         loan.payoffBalance = loan.principal;
     }
     keys.type("1\r").type("\r");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     // The first interest is the starting balance times the rate, unrounded.
     const long double start = print ? 1000.125L : 1000.12L;
     EXPECT_EQ(loan.interestPart, static_cast<double>(start * 8.5L / 1200.0L));
@@ -170,7 +161,7 @@ TEST_F(PrintedSchedule, PrinterFailureInARowAbandonsTheSchedule) {
     const long rowBytes = 75 + 2;
     vp.printer.failAtCharacter(PrinterFailureKind::OutOfPaper, headerBytes + 4 * rowBytes + 10);
     keys.type("\r");
-    EXPECT_THROW(scheduleStart(session), PrinterFailure);
+    EXPECT_THROW(scheduleStart(console, loan), PrinterFailure);
     EXPECT_EQ(row(10), scheduleLine(1995, 4, 4, "99755.10", "707.04", "61.87"));
     EXPECT_EQ(row(11), "");
     EXPECT_EQ(vp.printer.bytes.size(), static_cast<std::size_t>(headerBytes + 4 * rowBytes + 9));

@@ -26,7 +26,7 @@ TEST_P(RowValues, LastRowShown) {
     const RowFields& c = GetParam();
     standardLoan();
     keys.type(std::string(c.months) + "\r").type("\r");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     EXPECT_EQ(loan.balance, c.balance);
     EXPECT_EQ(loan.interestPart, c.interestPart);
     EXPECT_EQ(loan.principalPart, c.principalPart);
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScheduleTest, YearSumsOfTheUnroundedParts) {
     standardLoan();
     keys.type("12\r");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     EXPECT_EQ(loan.yearInterest, 8471.00055);
     EXPECT_EQ(loan.yearPrincipal, 755.9194499999996);
     EXPECT_EQ(loan.monthOfYear, 12);
@@ -59,7 +59,7 @@ TEST_F(ScheduleTest, YearPrincipalCarriesIntoTheNextSchedule) {
     loan.yearPrincipal = 1000;
     loan.yearInterest = 1000;
     keys.type("12\r");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     EXPECT_EQ(loan.yearInterest, 8471.00055);
     EXPECT_NEAR(loan.yearPrincipal, 1755.91945, 1e-9);
     EXPECT_EQ(row(20), interestTotal("8471.00"));
@@ -71,11 +71,11 @@ TEST_F(ScheduleTest, BalanceBeforeLastIsTakenAtTheRowBeforeTheTerm) {
     standardLoan();
     loan.balanceBeforeLast = -1;
     keys.type("358\r").type("\r");
-    scheduleStart(session);
+    scheduleStart(console, loan);
     EXPECT_EQ(loan.balanceBeforeLast, -1);
     standardLoan();
     keys.type("359\r").type("\r");
-    scheduleStart(session);
+    scheduleStart(console, loan);
     EXPECT_EQ(loan.balanceBeforeLast, 769.37);
 }
 
@@ -88,14 +88,14 @@ TEST_F(ScheduleTest, PaidOffBeforeTheLastMonthEndsWithoutARow) {
     loan.termMonths = 3;
     loan.monthlyPayment = 600;
     keys.type("\r");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     EXPECT_EQ(row(7), scheduleLine(1995, 1, 1, "407.08", "7.08", "592.92"));
     // The clearing payment is the whole balance left.
     EXPECT_EQ(row(8), scheduleLine(1995, 2, 2, "0.00", "2.88", "407.08"));
     EXPECT_EQ(row(9), "");
     EXPECT_EQ(row(10), "");
     EXPECT_EQ(loan.paymentNumber, 3);
-    EXPECT_TRUE(clock.pauses.empty());
+    EXPECT_TRUE(pauses.empty());
 }
 
 // Less than 1 left after a payment is dropped without ending the loan there;
@@ -107,7 +107,7 @@ TEST_F(ScheduleTest, BalanceBelowOneIsDropped) {
     loan.termMonths = 12;
     loan.monthlyPayment = 505;
     keys.type("5\r");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     EXPECT_EQ(row(7), scheduleLine(1995, 1, 1, "502.08", "7.08", "497.92"));
     // 502.08 - 501.44 leaves 0.64, shown as 0.00.
     EXPECT_EQ(row(8), scheduleLine(1995, 2, 2, "0.00", "3.56", "501.44"));

@@ -55,7 +55,7 @@ class WholeRun : public ScheduleTest {
     // The year screens: the pauses before a year's screen is cleared.
     std::vector<ScreenImage> yearPauses() const {
         std::vector<ScreenImage> screens;
-        for (const auto& pause : clock.pauses) {
+        for (const auto& pause : pauses) {
             if (pause.length == 700ms) {
                 screens.push_back(pause.screen);
             }
@@ -107,10 +107,10 @@ TEST_F(WholeRun, ContinuedRunStartsFromTheEndingBalance) {
 
     const auto years = yearPauses();
     ASSERT_EQ(years.size(), 1u);
-    EXPECT_EQ(rowOf(years[0], 5), firstHeaderText);
-    EXPECT_EQ(rowOf(years[0], 7), scheduleLine(1995, 12, 1, "99178.14", "702.98", "65.93"));
-    EXPECT_EQ(rowOf(years[0], 9), interestTotal("702.98"));
-    EXPECT_EQ(rowOf(years[0], 10), principalTotal("821.85"));
+    EXPECT_EQ(imageRow(years[0], 5), firstHeaderText);
+    EXPECT_EQ(imageRow(years[0], 7), scheduleLine(1995, 12, 1, "99178.14", "702.98", "65.93"));
+    EXPECT_EQ(imageRow(years[0], 9), interestTotal("702.98"));
+    EXPECT_EQ(imageRow(years[0], 10), principalTotal("821.85"));
     EXPECT_EQ(loan.paymentNumber, 3);
     // The January row was completed: the month has moved on to February.
     EXPECT_EQ(loan.paymentMonth, 2);
@@ -131,12 +131,12 @@ TEST_F(WholeRun, SmallerLoanAfterTheWholeThirtyYears) {
     // of the new loan.
     EXPECT_EQ(runFrom(EntryPoint::ColdStart), std::nullopt);
     const ScreenImage& waiting = console.screen().image();
-    EXPECT_EQ(rowOf(waiting, 4), firstHeaderText);
-    EXPECT_EQ(rowOf(waiting, 6), scheduleLine(2000, 1, 1, "0.00", "3.54", "500.00"));
-    EXPECT_EQ(rowOf(waiting, 7), "");
-    EXPECT_EQ(rowOf(waiting, 8), interestTotal("3.54"));
-    EXPECT_EQ(rowOf(waiting, 9), principalTotal("0.00"));
-    EXPECT_EQ(rowOf(waiting, 24).substr(0, 20), "        1) CONTINUE ");
+    EXPECT_EQ(imageRow(waiting, 4), firstHeaderText);
+    EXPECT_EQ(imageRow(waiting, 6), scheduleLine(2000, 1, 1, "0.00", "3.54", "500.00"));
+    EXPECT_EQ(imageRow(waiting, 7), "");
+    EXPECT_EQ(imageRow(waiting, 8), interestTotal("3.54"));
+    EXPECT_EQ(imageRow(waiting, 9), principalTotal("0.00"));
+    EXPECT_EQ(imageRow(waiting, 24).substr(0, 20), "        1) CONTINUE ");
     EXPECT_EQ(loan.stopFlag, 1);
 }
 

@@ -33,7 +33,7 @@ struct ShownRow {
 
 void expectRows(const ScreenImage& screen, const std::vector<ShownRow>& rows) {
     for (const auto& r : rows) {
-        EXPECT_EQ(rowOf(screen, r.screenRow),
+        EXPECT_EQ(imageRow(screen, r.screenRow),
                   scheduleLine(r.year, r.month, r.number, r.balance, r.interest, r.principal))
             << "screen row " << r.screenRow;
     }
@@ -41,7 +41,7 @@ void expectRows(const ScreenImage& screen, const std::vector<ShownRow>& rows) {
 
 void expectEmptyRows(const ScreenImage& screen, int from, int to) {
     for (int r = from; r <= to; ++r) {
-        EXPECT_EQ(rowOf(screen, r), "") << "screen row " << r;
+        EXPECT_EQ(imageRow(screen, r), "") << "screen row " << r;
     }
 }
 
@@ -53,38 +53,38 @@ using ScheduleRun = ScheduleTest;
 TEST_F(ScheduleRun, ThirtyYearsOneCalendarYearPerScreen) {
     standardLoan();
     keys.type("\r");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
 
     // Every year leaves a balance, so each is paused on and cleared.
     const auto years = yearScreens();
     ASSERT_EQ(years.size(), 30u);
-    for (const auto& pause : clock.pauses) {
+    for (const auto& pause : pauses) {
         EXPECT_EQ(pause.length, 700ms);
     }
 
     const ScreenImage& first = years[0];
     expectEmptyRows(first, 1, 4);
-    EXPECT_EQ(rowOf(first, 5), firstHeaderText);
-    EXPECT_EQ(rowOf(first, 6), "");
+    EXPECT_EQ(imageRow(first, 5), firstHeaderText);
+    EXPECT_EQ(imageRow(first, 6), "");
     // The layout of a row, character for character.
-    EXPECT_EQ(rowOf(first, 7),
+    EXPECT_EQ(imageRow(first, 7),
               " 1995          1             1               99939.42     708.33      60.58");
     expectRows(first, {{8, 1995, 2, 2, "99878.41", "707.90", "61.01"},
                        {12, 1995, 6, 6, "99630.04", "706.16", "62.75"},
                        {18, 1995, 12, 12, "99244.07", "703.44", "65.47"}});
-    EXPECT_EQ(rowOf(first, 19), "");
-    EXPECT_EQ(rowOf(first, 20), interestTotal("8471.00"));
-    EXPECT_EQ(rowOf(first, 21), principalTotal("755.92"));
+    EXPECT_EQ(imageRow(first, 19), "");
+    EXPECT_EQ(imageRow(first, 20), interestTotal("8471.00"));
+    EXPECT_EQ(imageRow(first, 21), principalTotal("755.92"));
     expectEmptyRows(first, 22, 25);
 
     // From the second year on the header is the repeated one, and the
     // principal total covers that year alone.
     const ScreenImage& second = years[1];
     expectEmptyRows(second, 1, 4);
-    EXPECT_EQ(rowOf(second, 5), repeatedHeaderText);
+    EXPECT_EQ(imageRow(second, 5), repeatedHeaderText);
     expectRows(second, {{7, 1996, 1, 13, "99178.14", "702.98", "65.93"}});
-    EXPECT_EQ(rowOf(second, 20), interestTotal("8404.18"));
-    EXPECT_EQ(rowOf(second, 21), principalTotal("822.74"));
+    EXPECT_EQ(imageRow(second, 20), interestTotal("8404.18"));
+    EXPECT_EQ(imageRow(second, 21), principalTotal("822.74"));
 
     // The last payment shows as principal the whole balance left before it,
     // and the 5.91 the cent-rounded payment leaves unpaid.
@@ -92,8 +92,8 @@ TEST_F(ScheduleRun, ThirtyYearsOneCalendarYearPerScreen) {
     expectRows(last, {{7, 2024, 1, 349, "8114.78", "62.48", "706.43"},
                       {17, 2024, 11, 359, "769.37", "10.82", "758.09"},
                       {18, 2024, 12, 360, "5.91", "5.45", "769.37"}});
-    EXPECT_EQ(rowOf(last, 20), interestTotal("411.62"));
-    EXPECT_EQ(rowOf(last, 21), principalTotal("8815.30"));
+    EXPECT_EQ(imageRow(last, 20), interestTotal("411.62"));
+    EXPECT_EQ(imageRow(last, 21), principalTotal("8815.30"));
 
     // A balance is left: the screen is cleared once more, with only the header.
     expectEmptyRows(console.screen().image(), 1, 4);
@@ -109,16 +109,16 @@ TEST_F(ScheduleRun, ThirtyYearsOneCalendarYearPerScreen) {
     // The selection, while it waits for the answer: the prompt scrolled the
     // window by one line.
     keys.wait(1s).type("3\r");
-    EXPECT_EQ(endSelection(session), EntryPoint::QuitProgram);
-    const ScreenImage& waiting = terminal.last;
-    EXPECT_EQ(rowOf(waiting, 4), repeatedHeaderText);
+    EXPECT_EQ(endSelection(console, loan), EntryPoint::QuitProgram);
+    const ScreenImage& waiting = vp.terminal.last();
+    EXPECT_EQ(imageRow(waiting, 4), repeatedHeaderText);
     expectEmptyRows(waiting, 5, 18);
-    EXPECT_EQ(rowOf(waiting, 19), dashes);
+    EXPECT_EQ(imageRow(waiting, 19), dashes);
     expectEmptyRows(waiting, 20, 21);
-    EXPECT_EQ(rowOf(waiting, 22), selectionExplanation);
-    EXPECT_EQ(rowOf(waiting, 23), "");
-    EXPECT_EQ(rowOf(waiting, 24), selectionPrompt + "?");
-    EXPECT_EQ(rowOf(waiting, 25), "");
+    EXPECT_EQ(imageRow(waiting, 22), selectionExplanation);
+    EXPECT_EQ(imageRow(waiting, 23), "");
+    EXPECT_EQ(imageRow(waiting, 24), selectionPrompt + "?");
+    EXPECT_EQ(imageRow(waiting, 25), "");
     EXPECT_EQ(loan.selection, 3);
     // All months were shown: nothing is carried.
     EXPECT_EQ(loan.carryBalance, 0);
@@ -130,9 +130,9 @@ TEST_F(ScheduleRun, SelectionBlanksRowEighteenFromColumnTwo) {
     console.moveCursor(18, 1);
     console.printText(std::string(80, '*'), Separator::Semicolon);
     keys.wait(1s).type("3\r");
-    endSelection(session);
+    endSelection(console, loan);
     // The blanked row has moved up to row 17 with the scroll.
-    EXPECT_EQ(rowOf(terminal.last, 17), "*" + std::string(74, ' ') + "*****");
+    EXPECT_EQ(imageRow(vp.terminal.last(), 17), "*" + std::string(74, ' ') + "*****");
 }
 
 struct MarchCase {
@@ -152,17 +152,17 @@ TEST_P(MarchStart, FirstYearHasTenRows) {
     if (c.endPause) {
         keys.wait(1s).key(extendedKey(scan::F1));
     }
-    EXPECT_EQ(scheduleStart(session), c.end);
+    EXPECT_EQ(scheduleStart(console, loan), c.end);
     EXPECT_TRUE(keys.exhausted()) << "the key that ends the end pause is used up";
-    ASSERT_EQ(clock.pauses.size(), static_cast<std::size_t>(c.pauses));
+    ASSERT_EQ(pauses.size(), static_cast<std::size_t>(c.pauses));
 
     // The year as it stood: March to December on rows 7 to 16, then the totals.
-    const ScreenImage year = c.pauses ? clock.pauses[0].screen : console.screen().image();
+    const ScreenImage year = c.pauses ? pauses[0].screen : console.screen().image();
     expectRows(year, {{7, 1995, 3, 1, "99939.42", "708.33", "60.58"},
                       {16, 1995, 12, 10, "99374.55", "704.36", "64.55"}});
-    EXPECT_EQ(rowOf(year, 17), "");
-    EXPECT_EQ(rowOf(year, 18), interestTotal("7063.65"));
-    EXPECT_EQ(rowOf(year, 19), principalTotal("625.45"));
+    EXPECT_EQ(imageRow(year, 17), "");
+    EXPECT_EQ(imageRow(year, 18), interestTotal("7063.65"));
+    EXPECT_EQ(imageRow(year, 19), principalTotal("625.45"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Schedule, MarchStart,
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Schedule, MarchStart,
 TEST_F(ScheduleRun, TwelveMonthsStopAtTheFirstDecember) {
     standardLoan(3);
     keys.type("12\r");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     EXPECT_EQ(loan.stopFlag, 1);
     EXPECT_EQ(loan.requestedMonths, 0);
     EXPECT_EQ(loan.paymentNumber, 10);
@@ -185,20 +185,20 @@ TEST_F(ScheduleRun, TwelveMonthsStopAtTheFirstDecember) {
     expectEmptyRows(console.screen().image(), 20, 25);
     // Fewer months than the term: the balance is carried, whatever the choice.
     keys.type("3\r");
-    EXPECT_EQ(endSelection(session), EntryPoint::QuitProgram);
+    EXPECT_EQ(endSelection(console, loan), EntryPoint::QuitProgram);
     EXPECT_EQ(loan.carryBalance, 99374.55);
 }
 
 TEST_F(ScheduleRun, TenMonthsFromMarchPauseOnTheClearedScreen) {
     standardLoan(3);
     keys.type("10\r").wait(1s).type("x");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     // The screen while the end pause waits: only the header and the prompt.
-    const ScreenImage& waiting = terminal.last;
+    const ScreenImage& waiting = vp.terminal.last();
     expectEmptyRows(waiting, 1, 4);
-    EXPECT_EQ(rowOf(waiting, 5), repeatedHeaderText);
+    EXPECT_EQ(imageRow(waiting, 5), repeatedHeaderText);
     expectEmptyRows(waiting, 6, 17);
-    EXPECT_EQ(rowOf(waiting, 18), pausePrompt);
+    EXPECT_EQ(imageRow(waiting, 18), pausePrompt);
     expectEmptyRows(waiting, 19, 25);
     EXPECT_EQ(loan.monthsToShow, 11);
     EXPECT_EQ(loan.paymentNumber, 11);
@@ -207,12 +207,12 @@ TEST_F(ScheduleRun, TenMonthsFromMarchPauseOnTheClearedScreen) {
 TEST_F(ScheduleRun, ElevenMonthsFromMarchShowJanuaryAndNoTotals) {
     standardLoan(3);
     keys.type("11\r").wait(1s).type(" ");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
-    const ScreenImage& waiting = terminal.last;
-    EXPECT_EQ(rowOf(waiting, 5), repeatedHeaderText);
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
+    const ScreenImage& waiting = vp.terminal.last();
+    EXPECT_EQ(imageRow(waiting, 5), repeatedHeaderText);
     expectRows(waiting, {{7, 1996, 1, 11, "99309.54", "703.90", "65.01"}});
     expectEmptyRows(waiting, 8, 17);
-    EXPECT_EQ(rowOf(waiting, 18), pausePrompt);
+    EXPECT_EQ(imageRow(waiting, 18), pausePrompt);
     expectEmptyRows(waiting, 19, 25);
 }
 
@@ -220,11 +220,11 @@ TEST_F(ScheduleRun, ElevenMonthsFromMarchShowJanuaryAndNoTotals) {
 TEST_F(ScheduleRun, EndPauseRedrawsUntilAKeyAndDropsIt) {
     standardLoan(3);
     keys.type("11\r").wait(1s).key(extendedKey(scan::F10)).type("3\r");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     EXPECT_EQ(keys.keysLeft(), 2u);
     EXPECT_GE(keys.waits(), 1);
     // The F10 is gone; the selection reads the 3.
-    EXPECT_EQ(endSelection(session), EntryPoint::QuitProgram);
+    EXPECT_EQ(endSelection(console, loan), EntryPoint::QuitProgram);
 }
 
 struct AcceleratedCase {
@@ -245,13 +245,13 @@ TEST_P(AcceleratedPayoff, RowAfterThePayoff) {
     if (c.endPause) {
         keys.wait(1s).type("\r");
     }
-    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     EXPECT_TRUE(keys.exhausted());
     // A paid-off year is never cleared.
-    EXPECT_TRUE(clock.pauses.empty());
+    EXPECT_TRUE(pauses.empty());
 
-    const ScreenImage& screen = c.endPause ? terminal.last : console.screen().image();
-    EXPECT_EQ(rowOf(screen, 5), firstHeaderText);
+    const ScreenImage& screen = c.endPause ? vp.terminal.last() : console.screen().image();
+    EXPECT_EQ(imageRow(screen, 5), firstHeaderText);
     expectRows(screen, {{7, 1995, 1, 1, "4035.42", "35.42", "964.58"},
                         {11, 1995, 5, 5, "108.26", "7.79", "992.21"},
                         {12, 1995, 6, 6, "0.00", "0.77", "108.26"}});
@@ -262,14 +262,14 @@ TEST_P(AcceleratedPayoff, RowAfterThePayoff) {
     }
     if (c.totalsRow) {
         EXPECT_EQ(next + 1, c.totalsRow);
-        EXPECT_EQ(rowOf(screen, next), "");
-        EXPECT_EQ(rowOf(screen, c.totalsRow), interestTotal("109.04"));
+        EXPECT_EQ(imageRow(screen, next), "");
+        EXPECT_EQ(imageRow(screen, c.totalsRow), interestTotal("109.04"));
         // The clearing payment adds nothing to the year's principal.
-        EXPECT_EQ(rowOf(screen, c.totalsRow + 1), principalTotal("4891.73"));
+        EXPECT_EQ(imageRow(screen, c.totalsRow + 1), principalTotal("4891.73"));
         expectEmptyRows(screen, c.totalsRow + 2, 25);
     } else {
         expectEmptyRows(screen, next, 17);
-        EXPECT_EQ(rowOf(screen, 18), pausePrompt);
+        EXPECT_EQ(imageRow(screen, 18), pausePrompt);
     }
     EXPECT_EQ(loan.stopFlag, 1);
 }
@@ -297,15 +297,15 @@ TEST_P(FirstMonth, FirstYearRows) {
     const FirstMonthCase& c = GetParam();
     standardLoan(c.firstMonth);
     keys.type("24\r").wait(1s).type("\r");
-    scheduleStart(session);
-    ASSERT_GE(clock.pauses.size(), 1u);
-    const ScreenImage& year = clock.pauses[0].screen;
+    scheduleStart(console, loan);
+    ASSERT_GE(pauses.size(), 1u);
+    const ScreenImage& year = pauses[0].screen;
     expectRows(year, c.rows);
     // Thirteen rows (7 to 19) before the first December's totals.
     expectRows(year, {{19, c.firstYearOfDecember, 12, 13, "99178.14", "702.98", "65.93"}});
-    EXPECT_EQ(rowOf(year, 20), "");
-    EXPECT_EQ(rowOf(year, 21), interestTotal("9173.98"));
-    EXPECT_EQ(rowOf(year, 22), principalTotal("821.85"));
+    EXPECT_EQ(imageRow(year, 20), "");
+    EXPECT_EQ(imageRow(year, 21), interestTotal("9173.98"));
+    EXPECT_EQ(imageRow(year, 22), principalTotal("821.85"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -334,7 +334,7 @@ TEST_P(MonthsPrompt, Answer) {
     loan.termYears = 2;
     loan.termMonths = 24;
     keys.type(std::string(c.typed) + "\r");
-    EXPECT_EQ(scheduleStart(session), c.end);
+    EXPECT_EQ(scheduleStart(console, loan), c.end);
     if (c.end == EntryPoint::ColdStart) {
         // Nothing is cleared or reset: the prompt and the answer stay.
         EXPECT_EQ(row(2), dashes);
@@ -352,7 +352,7 @@ TEST_P(MonthsPrompt, Answer) {
         // Row 24 (December 1996) ends the term; the limit was 24 rows.
         EXPECT_EQ(loan.paymentNumber, 24);
         EXPECT_EQ(loan.requestedMonths, 24);
-        EXPECT_EQ(clock.pauses.size(), 2u);
+        EXPECT_EQ(pauses.size(), 2u);
     } else {
         EXPECT_EQ(loan.requestedMonths, c.requestedMonths);
     }
@@ -376,12 +376,12 @@ TEST_F(ScheduleRun, MonthsPromptRows) {
     console.moveCursor(1, 1);
     console.printText("Date  03-14-1997", Separator::Newline);
     keys.wait(1s).type("X\r");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::ColdStart);
-    const ScreenImage& waiting = terminal.last;
-    EXPECT_EQ(rowOf(waiting, 1), "Date  03-14-1997");
-    EXPECT_EQ(rowOf(waiting, 2), dashes);
-    EXPECT_EQ(rowOf(waiting, 3), "");
-    EXPECT_EQ(rowOf(waiting, 4),
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::ColdStart);
+    const ScreenImage& waiting = vp.terminal.last();
+    EXPECT_EQ(imageRow(waiting, 1), "Date  03-14-1997");
+    EXPECT_EQ(imageRow(waiting, 2), dashes);
+    EXPECT_EQ(imageRow(waiting, 3), "");
+    EXPECT_EQ(imageRow(waiting, 4),
               "      How many months to display/print (PRESS ENTER FOR ALL 'X' TO QUIT) ?");
     EXPECT_EQ(waiting.cursorRow, 4);
     EXPECT_EQ(waiting.cursorColumn, 76);
@@ -391,20 +391,20 @@ TEST_F(ScheduleRun, MonthsPromptRows) {
 TEST_F(ScheduleRun, BlanksAroundTheXStillLeave) {
     standardLoan();
     keys.type("  x  \r");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::ColdStart);
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::ColdStart);
 }
 
 TEST_F(ScheduleRun, FractionalAnswerClosesWithTheTotals) {
     standardLoan();
     keys.type("2.5\r");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     // Two rows, then the closing totals with a balance left: pause, cleared, header.
-    ASSERT_EQ(clock.pauses.size(), 1u);
-    const ScreenImage& year = clock.pauses[0].screen;
+    ASSERT_EQ(pauses.size(), 1u);
+    const ScreenImage& year = pauses[0].screen;
     expectRows(year, {{8, 1995, 2, 2, "99878.41", "707.90", "61.01"}});
-    EXPECT_EQ(rowOf(year, 9), "");
-    EXPECT_EQ(rowOf(year, 10), interestTotal("1416.24"));
-    EXPECT_EQ(rowOf(year, 11), principalTotal("121.58"));
+    EXPECT_EQ(imageRow(year, 9), "");
+    EXPECT_EQ(imageRow(year, 10), interestTotal("1416.24"));
+    EXPECT_EQ(imageRow(year, 11), principalTotal("121.58"));
     EXPECT_EQ(row(5), repeatedHeaderText);
     EXPECT_EQ(loan.paymentNumber, 3);
 }
@@ -412,13 +412,13 @@ TEST_F(ScheduleRun, FractionalAnswerClosesWithTheTotals) {
 TEST_F(ScheduleRun, NegativeAnswerRunsNoRow) {
     standardLoan();
     keys.type("-3\r");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
-    ASSERT_EQ(clock.pauses.size(), 1u);
-    const ScreenImage& year = clock.pauses[0].screen;
-    EXPECT_EQ(rowOf(year, 5), firstHeaderText);
-    EXPECT_EQ(rowOf(year, 7), "");
-    EXPECT_EQ(rowOf(year, 8), interestTotal("0.00"));
-    EXPECT_EQ(rowOf(year, 9), principalTotal("0.00"));
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
+    ASSERT_EQ(pauses.size(), 1u);
+    const ScreenImage& year = pauses[0].screen;
+    EXPECT_EQ(imageRow(year, 5), firstHeaderText);
+    EXPECT_EQ(imageRow(year, 7), "");
+    EXPECT_EQ(imageRow(year, 8), interestTotal("0.00"));
+    EXPECT_EQ(imageRow(year, 9), principalTotal("0.00"));
     EXPECT_EQ(loan.paymentNumber, 1);
 }
 
@@ -436,10 +436,10 @@ TEST_P(CarryBalance, EndingBalanceOfAThirtyYearLoan) {
     const CarryCase& c = GetParam();
     standardLoan();
     keys.type(std::string(c.months) + "\r").wait(1s).type("a").type("3\r");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     // The year pauses have let the scripted key come before the end pause looked.
     EXPECT_EQ(row(18), pausePrompt);
-    EXPECT_EQ(endSelection(session), EntryPoint::QuitProgram);
+    EXPECT_EQ(endSelection(console, loan), EntryPoint::QuitProgram);
     if (std::string(c.carried).empty()) {
         EXPECT_EQ(loan.carryBalance, 0);
     } else {

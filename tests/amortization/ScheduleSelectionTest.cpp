@@ -51,14 +51,14 @@ TEST_P(Selection, Answer) {
         loan.printChoice = c.printed ? 1 : 2;
         keys.type("\r");
     }
-    ASSERT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    ASSERT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     ASSERT_EQ(loan.balance == 0, c.ending == Ending::PaidOff);
     const std::size_t printedBefore = vp.printer.bytes.size();
     const double pageLinesBefore = loan.pageLines;
     loan.carryBalance = 0;
 
     keys.type(std::string(c.answer) + "\r");
-    EXPECT_EQ(endSelection(session), c.next);
+    EXPECT_EQ(endSelection(console, loan), c.next);
 
     EXPECT_EQ(loan.carryBalance, c.carried ? loan.balance : 0);
     EXPECT_EQ(printed().substr(printedBefore), c.newPage ? newPageTail : "");
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScheduleTest, SelectionAsksAgainAfterText) {
     standardLoan();
     keys.type("abc\r3\r");
-    EXPECT_EQ(endSelection(session), EntryPoint::QuitProgram);
+    EXPECT_EQ(endSelection(console, loan), EntryPoint::QuitProgram);
     EXPECT_EQ(loan.selection, 3);
     EXPECT_TRUE(keys.exhausted());
 }
@@ -106,9 +106,9 @@ TEST_F(ScheduleTest, SelectionAsksAgainAfterText) {
 TEST_F(ScheduleTest, SmallerLoanAfterALargerOnePaysOffInItsFirstRow) {
     standardLoan();
     keys.type("\r3\r");
-    ASSERT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    ASSERT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     ASSERT_EQ(loan.principalPart, 769.37);
-    ASSERT_EQ(endSelection(session), EntryPoint::QuitProgram);
+    ASSERT_EQ(endSelection(console, loan), EntryPoint::QuitProgram);
 
     // The new loan as the loan terms, their resets and the payment step leave it.
     loan.principal = 500;
@@ -123,16 +123,16 @@ TEST_F(ScheduleTest, SmallerLoanAfterALargerOnePaysOffInItsFirstRow) {
     loan.monthsToShow = 0;
     loan.monthsToShowText.clear();
     console.clearScreen();
-    clock.pauses.clear();
+    pauses.clear();
 
     keys.type("\r");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     EXPECT_EQ(row(7), scheduleLine(2000, 1, 1, "0.00", "3.54", "500.00"));
     // Row 2 finds the loan paid: the closing totals follow at once and stay.
     EXPECT_EQ(row(8), "");
     EXPECT_EQ(row(9), interestTotal("3.54"));
     EXPECT_EQ(row(10), principalTotal("0.00"));
-    EXPECT_TRUE(clock.pauses.empty());
+    EXPECT_TRUE(pauses.empty());
     EXPECT_EQ(loan.stopFlag, 1);
 }
 
@@ -142,7 +142,7 @@ TEST_F(ScheduleTest, StopFlagLeftFromAPaidOffScheduleEndsTheNextAtOnce) {
     standardLoan();
     loan.stopFlag = 1;
     keys.type("\r");
-    EXPECT_EQ(scheduleStart(session), EntryPoint::EndSelection);
+    EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     EXPECT_EQ(row(7), "");
     EXPECT_EQ(row(8), interestTotal("0.00"));
     EXPECT_EQ(loan.paymentNumber, 1);

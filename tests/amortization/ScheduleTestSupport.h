@@ -1,21 +1,15 @@
 #pragma once
-// A fixture for the schedule's screen tests: the virtual platform with a
-// terminal that keeps every screen it was handed and a clock that notes the
-// screen that stood while the program paused (the finished year before it is
-// cleared), plus the standard loan of the schedule tests.
+// A fixture for the schedule's screen tests: the screen test with a record of
+// the screen that stood while the program paused (the finished year before it
+// is cleared), plus the standard loan of the schedule tests.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "console/Console.h"
 #include "console/NumberRendering.h"
-#include "shell/ScreenLoop.h"
-#include "shell/Session.h"
-#include "support/ScreenText.h"
-#include "support/VirtualPlatform.h"
+#include "support/ScreenTest.h"
 
 namespace varno::testing {
 
@@ -25,54 +19,22 @@ inline const std::string firstHeaderText =
 inline const std::string repeatedHeaderText =
     " Year         Month         Pmt.#               Bal.       Int.      Prin";
 
-// A terminal that keeps the last screen it was shown.
-class LastScreenTerminal : public Terminal {
-  public:
-    void present(const ScreenImage& image) override {
-        last = image;
-        ++presents;
-    }
-    ScreenImage last;
-    int presents = 0;
-};
-
-// The test clock, with a record of every pause and the screen shown during it.
-class PauseWatchingClock : public Clock {
-  public:
+class ScheduleTest : public ScreenTest {
+  protected:
+    // A pause of the program and the screen shown during it.
     struct Pause {
         std::chrono::milliseconds length;
         ScreenImage screen;
     };
-    PauseWatchingClock(TestClock& clock, LastScreenTerminal& terminal)
-        : clock_(clock), terminal_(terminal) {}
-    ClockReading now() override { return clock_.now(); }
-    SteadyTime steadyNow() override { return clock_.steadyNow(); }
-    void sleepFor(std::chrono::milliseconds length) override {
-        pauses.push_back({length, terminal_.last});
-        clock_.sleepFor(length);
+
+    ScheduleTest() {
+        vp.clock.onSleep = [this](std::chrono::milliseconds length) {
+            pauses.push_back({length, vp.terminal.last()});
+        };
     }
-    std::vector<Pause> pauses;
 
-  private:
-    TestClock& clock_;
-    LastScreenTerminal& terminal_;
-};
-
-// Row text with trailing blanks dropped, of a screen kept by the fixture.
-inline std::string rowOf(const ScreenImage& image, int r) {
-    return imageRow(image, r);
-}
-
-class ScheduleTest : public ::testing::Test {
-  protected:
-    VirtualPlatform vp;
-    LastScreenTerminal terminal;
-    PauseWatchingClock clock{vp.clock, terminal};
-    Platform platform{terminal, vp.keyboard, clock, vp.speaker, vp.printer, vp.locks};
-    Console console{platform};
-    Session session{console};
-    ScriptedKeyboard& keys = vp.keyboard;
     LoanWorksheet& loan = session.loan;
+    std::vector<Pause> pauses;
 
     // Principal 100000 at 8.5 % for 30 years, payment 768.91, first payment in
     // the given month, as the run leaves the worksheet when the schedule starts
@@ -105,21 +67,14 @@ class ScheduleTest : public ::testing::Test {
         loan.monthlyPayment = 1000;
     }
 
-    std::optional<int> runFrom(EntryPoint start) { return runUntilScriptEnds(session, start); }
-
-    std::string row(int r) const { return trimmedRow(console.screen(), r); }
-    std::string at(int r, int column, int length) const {
-        return console.screen().rowText(r).substr(column - 1, length);
-    }
     // The screens seen during the pauses of the year totals, one per cleared year.
     std::vector<ScreenImage> yearScreens() const {
         std::vector<ScreenImage> screens;
-        for (const auto& pause : clock.pauses) {
+        for (const auto& pause : pauses) {
             screens.push_back(pause.screen);
         }
         return screens;
     }
-    std::string printed() const { return vp.printer.text(); }
 };
 
 // A schedule row as it stands on the screen and on paper: year, month and

@@ -140,7 +140,7 @@ TEST_F(SummaryScreens, PayoffAboveThePrincipalShowsTheMessageAndTheSummaryAgain)
     // What stands on rows 11 and 13 each time the program shows the screen.
     std::vector<std::pair<std::string, std::string>> shown;
     vp.terminal.onPresent = [&](const ScreenImage& image) {
-        shown.emplace_back(imageRow(image, 11), imageRow(image, 13));
+        shown.emplace_back(fullImageRow(image, 11), fullImageRow(image, 13));
     };
     typeStandardTerms();
     keys.type("+100000.01\r").wait(milliseconds(2000)).type("k");

@@ -6,8 +6,6 @@
 #include "amortization/LoanArithmetic.h"
 #include "amortization/LoanRunTest.h"
 #include "amortization/ReportScreens.h"
-#include "amortization/SummaryScreens.h"
-#include "amortization/TermsScreens.h"
 
 namespace varno::testing {
 namespace {
@@ -65,9 +63,14 @@ void summaryTotals(LoanWorksheet& w) {
     w.totalInterest = 260000;
 }
 
+// The screen of an entry point, run on the session as the screen loop runs it.
+std::function<EntryPoint(Session&)> screenOf(EntryPoint entryPoint) {
+    return [entryPoint](Session& session) { return runEntryPoint(session, entryPoint); };
+}
+
 struct Case {
     const char* name;
-    EntryPoint (*screen)(Session&);
+    std::function<EntryPoint(Session&)> screen;
     std::string keys;
     std::function<void(LoanWorksheet&)> before;    // changes to the filled worksheet
     std::function<void(LoanWorksheet&)> expected;  // what the screen changes
@@ -78,19 +81,20 @@ const auto nothing = [](LoanWorksheet&) {};
 
 TEST_F(WorksheetResets, EachScreenChangesItsOwnFieldsAndNoOthers) {
     const Case cases[] = {
-        {"termsStart", termsStart, "", nothing,
+        {"termsStart", screenOf(EntryPoint::TermsStart), "", nothing,
          [](LoanWorksheet& w) {
              w.printChoice = 0;
              w.principal = 0;
              w.monthsToShowText.clear();
          },
          EntryPoint::TermsResume},
-        {"termsResume", termsResume, "", nothing, nothing, EntryPoint::DateEntry},
-        {"dateEntry left with X", dateEntry, "X\r", nothing, dateEntryResets,
-         EntryPoint::ColdStart},
-        {"dateEntry with a date too long", dateEntry, "01/01/19950\r", nothing, dateEntryResets,
+        {"termsResume", screenOf(EntryPoint::TermsResume), "", nothing, nothing,
          EntryPoint::DateEntry},
-        {"paymentStep", paymentStep, "", nothing,
+        {"dateEntry left with X", screenOf(EntryPoint::DateEntry), "X\r", nothing, dateEntryResets,
+         EntryPoint::ColdStart},
+        {"dateEntry with a date too long", screenOf(EntryPoint::DateEntry), "01/01/19950\r",
+         nothing, dateEntryResets, EntryPoint::DateEntry},
+        {"paymentStep", screenOf(EntryPoint::PaymentStep), "", nothing,
          [](LoanWorksheet& w) {
              const LoanPayment payment = monthlyPaymentFor(100000, 8.5, 360);
              w.monthlyRate = payment.monthlyRate;
@@ -99,18 +103,18 @@ TEST_F(WorksheetResets, EachScreenChangesItsOwnFieldsAndNoOthers) {
              w.monthlyPayment = 768.91;
          },
          EntryPoint::SummaryScreen},
-        {"summaryScreen on a continued run", summaryScreen, "", nothing,
+        {"summaryScreen on a continued run", screenOf(EntryPoint::SummaryScreen), "", nothing,
          [](LoanWorksheet& w) {
              w.payoffBalance = 29;
              w.termMonths = 360;
              w.stopFlag = 0;
          },
          EntryPoint::SummaryBody},
-        {"summaryScreen on a new run", summaryScreen, "",
+        {"summaryScreen on a new run", screenOf(EntryPoint::SummaryScreen), "",
          [](LoanWorksheet& w) { w.carryBalance = 0; }, nothing, EntryPoint::SummaryBody},
-        {"summaryBody left with the minus key", summaryBody, "-", nothing, summaryTotals,
-         EntryPoint::MenuStart},
-        {"summaryBody on a continued run", summaryBody, "+5\r2\r", nothing,
+        {"summaryBody left with the minus key", screenOf(EntryPoint::SummaryBody), "-", nothing,
+         summaryTotals, EntryPoint::MenuStart},
+        {"summaryBody on a continued run", screenOf(EntryPoint::SummaryBody), "+5\r2\r", nothing,
          [](LoanWorksheet& w) {
              summaryTotals(w);
              w.payoffBalance = 18;
@@ -119,17 +123,19 @@ TEST_F(WorksheetResets, EachScreenChangesItsOwnFieldsAndNoOthers) {
              w.printChoice = 2;
          },
          EntryPoint::ReportStart},
-        {"summaryBody with a payoff too large", summaryBody, "+100001\r",
+        {"summaryBody with a payoff too large", screenOf(EntryPoint::SummaryBody), "+100001\r",
          [](LoanWorksheet& w) { w.carryBalance = 0; },
          [](LoanWorksheet& w) {
              summaryTotals(w);
              w.payoffBalance = 100001;
          },
          EntryPoint::PayoffTooLarge},
-        {"payoffTooLarge", payoffTooLarge, "k", nothing, nothing, EntryPoint::SummaryBody},
-        {"reportStart for the screen", reportStart, "", [](LoanWorksheet& w) { w.printChoice = 2; },
+        {"payoffTooLarge", screenOf(EntryPoint::PayoffTooLarge), "k", nothing, nothing,
+         EntryPoint::SummaryBody},
+        {"reportStart for the screen", screenOf(EntryPoint::ReportStart), "",
+         [](LoanWorksheet& w) { w.printChoice = 2; },
          [](LoanWorksheet& w) { w.reportDate = "03-14-1997"; }, EntryPoint::ScheduleStart},
-        {"reportStart for the printer", reportStart, "A. N. OTHER\r\r\r",
+        {"reportStart for the printer", screenOf(EntryPoint::ReportStart), "A. N. OTHER\r\r\r",
          [](LoanWorksheet& w) {
              w.printChoice = 1;
              w.payoffBalance = 0;
@@ -140,10 +146,11 @@ TEST_F(WorksheetResets, EachScreenChangesItsOwnFieldsAndNoOthers) {
              w.reportDate = "03-14-1997";
          },
          EntryPoint::ScheduleStart},
-        {"payoffAdvice", payoffAdvice, "\r", nothing, [](LoanWorksheet& w) { w = LoanWorksheet{}; },
-         EntryPoint::ColdStart},
-        {"printerFailureRecovery", printerFailureRecovery, "", nothing, nothing,
-         EntryPoint::TermsResume},
+        {"payoffAdvice", screenOf(EntryPoint::PayoffAdvice), "\r", nothing,
+         [](LoanWorksheet& w) { w = LoanWorksheet{}; }, EntryPoint::ColdStart},
+        {"printerFailureRecovery",
+         [](Session& session) { return printerFailureRecovery(session.console); }, "", nothing,
+         nothing, EntryPoint::TermsResume},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

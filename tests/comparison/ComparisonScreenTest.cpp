@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "console/KeyCodes.h"
-#include "shell/RecordedScreenTest.h"
 #include "support/ScreenTest.h"
 
 namespace varno::testing {
@@ -15,11 +14,6 @@ namespace varno::testing {
 namespace {
 
 using std::chrono::milliseconds;
-
-// A text placed at a 1-based column of an otherwise empty row.
-std::string placed(int column, const std::string& text) {
-    return std::string(column - 1, ' ') + text;
-}
 
 const std::string stars = placed(20, std::string(45, '*'));
 const std::string underline = placed(22, std::string(38, '_'));
@@ -147,17 +141,17 @@ TEST_F(ComparisonScreenRecorded, TonesSoundBeforeTheQuestionsAndUnderTheResults)
 
     EXPECT_EQ(runFrom(EntryPoint::MainMenu), std::nullopt);
 
-    ASSERT_EQ(speaker.screensAtTone.size(), 3u);
+    ASSERT_EQ(vp.speaker.tones.size(), 3u);
     // The question tone: the underline is drawn, no question yet.
     std::vector<std::string> atQuestionTone(25);
     atQuestionTone[10 - 1] = underline;
-    EXPECT_EQ(speaker.screensAtTone[1], atQuestionTone);
+    EXPECT_EQ(vp.speaker.tones[1].screen, atQuestionTone);
     // The result tone: every result row is drawn, the key prompt is not.
     auto atResultTone =
         resultRows("     768.91    PAYMENT FOR 30 YEARS", "     984.74    PAYMENT FOR 15 YEARS",
                    "     215.83    (ADD TO PMT)  15 YEARS");
     atResultTone[20 - 1] = "";
-    EXPECT_EQ(speaker.screensAtTone[2], atResultTone);
+    EXPECT_EQ(vp.speaker.tones[2].screen, atResultTone);
 }
 
 // A zero answer at any question: the bell, then the whole menu again.
@@ -205,11 +199,11 @@ TEST_F(ComparisonScreenRecorded, OtherKeyWithNoAmountKeptBeepsAtTheUnderline) {
 
     // The bell waits for the menu's tone, so the comparison screen is shown
     // as it stood then: the underline alone, no question.
-    ASSERT_FALSE(terminal.frames.empty());
+    ASSERT_FALSE(vp.terminal.frames().empty());
     std::vector<std::string> expected(25);
     expected[10 - 1] = underline;
     for (int r = 1; r <= 25; ++r) {
-        EXPECT_EQ(imageRow(terminal.frames[0].image, r), expected[r - 1]) << "row " << r;
+        EXPECT_EQ(imageRow(vp.terminal.frames()[0].image, r), expected[r - 1]) << "row " << r;
     }
     EXPECT_EQ(vp.speaker.bells.size(), 1u);
     // Only the menu's two tones: no question tone.
@@ -266,7 +260,8 @@ TEST_F(ComparisonScreenRecorded, ArithmeticFailureGoesToTheRecoveryAndTheLoanTer
 
     EXPECT_EQ(runFrom(EntryPoint::MainMenu), std::nullopt);
 
-    EXPECT_NE(frameShowing(11, placed(20, "PRINTER ERROR .... RETURN TO START")), nullptr);
+    EXPECT_NE(vp.terminal.frameShowing(11, placed(20, "PRINTER ERROR .... RETURN TO START")),
+              nullptr);
     EXPECT_EQ(row(2), placed(15, "   V A R N O"));
     EXPECT_EQ(row(8), placed(15, "                       VER 6.3"));
     const std::string datePrompt = placed(2, "Enter FIRST PAYMENT Date of loan");

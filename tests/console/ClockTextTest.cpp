@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ScreenTest.h"
+#include "support/ConsoleTest.h"
 
 namespace varno {
 namespace {
@@ -59,7 +59,7 @@ TEST(ClockText, DateIsMonthDayYear) {
     }
 }
 
-using ConsoleClock = testing::ScreenTest;
+using ConsoleClock = testing::ConsoleTest;
 
 TEST_F(ConsoleClock, TextsFollowTheSystemClock) {
     EXPECT_EQ(console.dateText(), "03-14-1997");

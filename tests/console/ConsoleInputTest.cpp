@@ -4,14 +4,14 @@
 
 #include "console/Failures.h"
 #include "console/KeyCodes.h"
-#include "support/ScreenTest.h"
+#include "support/ConsoleTest.h"
 
 namespace varno::testing {
 namespace {
 
 using namespace std::chrono_literals;
 
-class ConsoleInput : public ScreenTest {
+class ConsoleInput : public ConsoleTest {
   protected:
     int cursorRow() const { return console.screen().cursorRow(); }
     int cursorColumn() const { return console.screen().cursorColumn(); }
@@ -349,15 +349,6 @@ TEST_F(ConsoleInput, TheBreakInAPromptedEntry) {
     }
     EXPECT_EQ(row(4), "? *Break*");
     EXPECT_EQ(row(5), "Hit any key to return to system");
-}
-
-TEST_F(ConsoleInput, TheBreakEndsTheScreenLoopWith130) {
-    // Whatever screen the entry is in, the break ends the program through the loop.
-    keys.type("2\x03").wait(60s).type(" ");
-    const std::optional<int> status = runFrom(EntryPoint::ColdStart);
-    ASSERT_TRUE(status.has_value()) << screenText();
-    EXPECT_EQ(*status, exitAfterBreak);
-    EXPECT_NE(screenText().find("*Break*"), std::string::npos);
 }
 
 TEST_F(ConsoleInput, CtrlCAtAPollIsAKeyText) {

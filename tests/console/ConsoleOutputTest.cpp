@@ -5,7 +5,7 @@
 
 #include "console/Console.h"
 #include "console/Failures.h"
-#include "support/ScreenTest.h"
+#include "support/ConsoleTest.h"
 
 namespace varno::testing {
 namespace {
@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 // The program's 81-character rule line: 80 '-' and a blank.
 const std::string ruleLine = std::string(80, '-') + " ";
 
-class ConsoleOutput : public ScreenTest {
+class ConsoleOutput : public ConsoleTest {
   protected:
     int cursorRow() const { return console.screen().cursorRow(); }
     int cursorColumn() const { return console.screen().cursorColumn(); }
@@ -25,7 +25,6 @@ class ConsoleOutput : public ScreenTest {
         console.moveCursor(r, 80);
         console.printText("x", Separator::Semicolon);
     }
-    std::string printed() const { return vp.printer.text(); }
 };
 
 TEST_F(ConsoleOutput, RuleLineFromColumn17StartsOnTheNextRow) {
@@ -457,7 +456,7 @@ TEST_F(UnhandledFailureReport, DiscardsTypedAheadKeysAndWaitsForOne) {
     EXPECT_EQ(vp.clock.steadyNow(), 2000ms);  // it waited for the key typed later
     EXPECT_EQ(console.pollKey(), "l");        // and took only that one
     // The screen showed the whole report while it waited.
-    EXPECT_EQ(ScreenTest::row(3), "Hit any key to return to system");
+    EXPECT_EQ(ConsoleTest::row(3), "Hit any key to return to system");
     const ScreenImage& shown = vp.terminal.last();
     EXPECT_EQ(shown.at(3, 1).code, 'H');
 }

@@ -1,6 +1,4 @@
 // The program's start, its menu with the live clock, and its ways to end.
-#include <time.h>
-
 #include <fstream>
 #include <regex>
 
@@ -11,15 +9,6 @@ namespace varno::e2e {
 namespace {
 
 constexpr int clockRow = 23;
-
-std::string todayText() {
-    const time_t now = time(nullptr);
-    tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    strftime(text, sizeof text, "%m-%d-%Y", &local);
-    return text;
-}
 
 class ShellE2eTest : public VarnoE2eTest {
   protected:
@@ -48,8 +37,8 @@ TEST_F(ShellE2eTest, MenuKeepsItsClockTicking) {
             return true;
         },
         "the time at column 4 and the date at column 68 of row 23"));
-    EXPECT_TRUE(firstDate == todayText() || waitForText(clockRow, todayText()))
-        << "date " << firstDate << ", today " << todayText();
+    EXPECT_TRUE(firstDate == todayDateText() || waitForText(clockRow, todayDateText()))
+        << "date " << firstDate << ", today " << todayDateText();
 
     // The seconds move on while the menu waits.
     ASSERT_TRUE(waitForScreen(

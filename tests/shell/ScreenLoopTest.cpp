@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "console/Failures.h"
-#include "shell/RecordedScreenTest.h"
 #include "support/ScreenTest.h"
 
 namespace varno::testing {
@@ -16,10 +15,6 @@ namespace varno::testing {
 namespace {
 
 using std::chrono::milliseconds;
-
-std::string placed(int column, const std::string& text) {
-    return std::string(column - 1, ' ') + text;
-}
 
 const std::string recoveryMessage = placed(20, "PRINTER ERROR .... RETURN TO START");
 const std::string termsBanner = placed(15, "   V A R N O");
@@ -87,7 +82,7 @@ class ScreenLoopRecovery : public RecordedScreenTest,
 
 TEST_P(ScreenLoopRecovery, RuntimeFailureGoesToTheRecovery) {
     bool raised = false;
-    speaker.onTone = [&] {
+    vp.speaker.onTone = [&] {
         if (!raised) {
             raised = true;
             GetParam().raise();
@@ -97,7 +92,7 @@ TEST_P(ScreenLoopRecovery, RuntimeFailureGoesToTheRecovery) {
     EXPECT_EQ(runFrom(EntryPoint::ColdStart), std::nullopt);
 
     EXPECT_TRUE(raised);
-    EXPECT_NE(frameShowing(11, recoveryMessage), nullptr);
+    EXPECT_NE(vp.terminal.frameShowing(11, recoveryMessage), nullptr);
     EXPECT_EQ(row(2), termsBanner);
 }
 
@@ -110,20 +105,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenLoopRecorded, ProgramExitPassesTheRecoveryBy) {
-    speaker.onTone = [] { throw ProgramExit(42); };
+    vp.speaker.onTone = [] { throw ProgramExit(42); };
 
     EXPECT_EQ(runFrom(EntryPoint::ColdStart), 42);
 
-    EXPECT_EQ(frameShowing(11, recoveryMessage), nullptr);
+    EXPECT_EQ(vp.terminal.frameShowing(11, recoveryMessage), nullptr);
     EXPECT_EQ(row(11), "");
 }
 
 TEST_F(ScreenLoopRecorded, InternalErrorPassesTheRecoveryBy) {
-    speaker.onTone = [] { throw InternalError("a fault in the program"); };
+    vp.speaker.onTone = [] { throw InternalError("a fault in the program"); };
 
     EXPECT_THROW(runScreenLoop(session, EntryPoint::ColdStart), InternalError);
 
-    EXPECT_EQ(frameShowing(11, recoveryMessage), nullptr);
+    EXPECT_EQ(vp.terminal.frameShowing(11, recoveryMessage), nullptr);
+}
+
+TEST_F(ScreenLoop, TheBreakEndsTheScreenLoopWith130) {
+    // Whatever screen the entry is in, the break ends the program through the loop.
+    keys.type("2\x03").wait(milliseconds(60000)).type(" ");
+    const std::optional<int> status = runFrom(EntryPoint::ColdStart);
+    ASSERT_TRUE(status.has_value()) << screenText();
+    EXPECT_EQ(*status, exitAfterBreak);
+    EXPECT_NE(screenText().find("*Break*"), std::string::npos);
 }
 
 TEST_F(ScreenLoopRecorded, BreakInAnEntryEndsTheProgramWithoutTheRecovery) {
@@ -131,7 +135,7 @@ TEST_F(ScreenLoopRecorded, BreakInAnEntryEndsTheProgramWithoutTheRecovery) {
 
     EXPECT_EQ(runFrom(EntryPoint::ColdStart), exitAfterBreak);
 
-    EXPECT_EQ(frameShowing(11, recoveryMessage), nullptr);
+    EXPECT_EQ(vp.terminal.frameShowing(11, recoveryMessage), nullptr);
     EXPECT_EQ(row(12), placed(24, "ENTER CURRENT LOAN AMOUNT    >12*Break*"));
     EXPECT_EQ(row(13), "Hit any key to return to system");
     // The break leaves the lock keys as the start set them.

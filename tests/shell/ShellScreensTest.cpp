@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "console/KeyCodes.h"
-#include "shell/RecordedScreenTest.h"
 #include "support/ScreenTest.h"
 
 namespace varno::testing {
@@ -18,11 +17,6 @@ using std::chrono::milliseconds;
 
 std::string blanks(int n) {
     return std::string(n, ' ');
-}
-
-// A text placed at a 1-based column of an otherwise empty row.
-std::string placed(int column, const std::string& text) {
-    return blanks(column - 1) + text;
 }
 
 // Row 23 of the menu: the time at column 4 and the date at column 68.
@@ -81,8 +75,8 @@ TEST_F(ShellScreens, ColdStartDrawsTheMenuInGreenWithTheLocksOn) {
 TEST_F(ShellScreensRecorded, MenuToneSoundsBetweenTheStarLinesAndTheChoices) {
     EXPECT_EQ(runFrom(EntryPoint::MainMenu), std::nullopt);
 
-    ASSERT_EQ(speaker.screensAtTone.size(), 1u);
-    const auto& atTone = speaker.screensAtTone[0];
+    ASSERT_EQ(vp.speaker.tones.size(), 1u);
+    const auto& atTone = vp.speaker.tones[0].screen;
     auto expected = menuRows("", "");
     expected[11 - 1] = expected[12 - 1] = expected[13 - 1] = "";
     expected[22 - 1] = expected[23 - 1] = "";
@@ -109,12 +103,12 @@ TEST_F(ShellScreensRecorded, MenuClockFollowsTheSystemClockThroughMidnight) {
         {1000, clockRow("23:59:59", "12-31-1997")}, {1500, clockRow("24:00:00", "12-31-1997")},
         {2000, clockRow("00:00:00", "01-01-1998")}, {2500, clockRow("00:00:01", "01-01-1998")},
     };
-    ASSERT_EQ(terminal.frames.size(), expected.size() + 1);
+    ASSERT_EQ(vp.terminal.frames().size(), expected.size() + 1);
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(terminal.frames[i].at.count(), expected[i].at) << "frame " << i;
-        EXPECT_EQ(imageRow(terminal.frames[i].image, 23), expected[i].clock) << "frame " << i;
-        EXPECT_EQ(terminal.frames[i].image.cursorRow, 13) << "frame " << i;
-        EXPECT_EQ(terminal.frames[i].image.cursorColumn, 38) << "frame " << i;
+        EXPECT_EQ(vp.terminal.frames()[i].at.count(), expected[i].at) << "frame " << i;
+        EXPECT_EQ(imageRow(vp.terminal.frames()[i].image, 23), expected[i].clock) << "frame " << i;
+        EXPECT_EQ(vp.terminal.frames()[i].image.cursorRow, 13) << "frame " << i;
+        EXPECT_EQ(vp.terminal.frames()[i].image.cursorColumn, 38) << "frame " << i;
     }
     EXPECT_EQ(keys.waits(), 6);
 }
@@ -128,10 +122,10 @@ TEST_F(ShellScreensRecorded, MenuWakesAtEachHalfSecondFromAnyHundredth) {
 
     const std::vector<std::pair<long long, std::string>> expected = {
         {0, "10:05:30"}, {130, "10:05:31"}, {630, "10:05:31"}, {1130, "10:05:32"}};
-    ASSERT_EQ(terminal.frames.size(), expected.size() + 1);
+    ASSERT_EQ(vp.terminal.frames().size(), expected.size() + 1);
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(terminal.frames[i].at.count(), expected[i].first) << "frame " << i;
-        EXPECT_EQ(imageRow(terminal.frames[i].image, 23),
+        EXPECT_EQ(vp.terminal.frames()[i].at.count(), expected[i].first) << "frame " << i;
+        EXPECT_EQ(imageRow(vp.terminal.frames()[i].image, 23),
                   clockRow(expected[i].second, "03-14-1997"))
             << "frame " << i;
     }
@@ -143,11 +137,11 @@ TEST_F(ShellScreensRecorded, MenuFromTheSecondHalfOfASecondWakesAtTheWholeSecond
 
     EXPECT_EQ(runFrom(EntryPoint::MainMenu), 0);
 
-    ASSERT_EQ(terminal.frames.size(), 3u);
-    EXPECT_EQ(terminal.frames[0].at.count(), 0);
-    EXPECT_EQ(imageRow(terminal.frames[0].image, 23), clockRow("10:05:31", "03-14-1997"));
-    EXPECT_EQ(terminal.frames[1].at.count(), 250);
-    EXPECT_EQ(imageRow(terminal.frames[1].image, 23), clockRow("10:05:31", "03-14-1997"));
+    ASSERT_EQ(vp.terminal.frames().size(), 3u);
+    EXPECT_EQ(vp.terminal.frames()[0].at.count(), 0);
+    EXPECT_EQ(imageRow(vp.terminal.frames()[0].image, 23), clockRow("10:05:31", "03-14-1997"));
+    EXPECT_EQ(vp.terminal.frames()[1].at.count(), 250);
+    EXPECT_EQ(imageRow(vp.terminal.frames()[1].image, 23), clockRow("10:05:31", "03-14-1997"));
 }
 
 // Each way out of the menu, on the whole key text.
@@ -165,7 +159,7 @@ TEST_P(MenuDispatch, GoesWhereTheKeySays) {
     session.menuKey = "stale";
     keys.key(c.key);
 
-    EXPECT_EQ(mainMenu(session), c.next);
+    EXPECT_EQ(mainMenu(console, session.menuKey), c.next);
 
     if (c.screenCleared) {
         for (int r = 1; r <= 25; ++r) {
@@ -212,8 +206,8 @@ TEST_F(ShellScreens, ColdStartSetsTheLocksEveryTimeAndClearsNothing) {
     session.loan.reportDate = "03-14-1997";
     session.loan.principal = 100000;
 
-    EXPECT_EQ(coldStart(session), EntryPoint::MenuStart);
-    EXPECT_EQ(coldStart(session), EntryPoint::MenuStart);
+    EXPECT_EQ(coldStart(console), EntryPoint::MenuStart);
+    EXPECT_EQ(coldStart(console), EntryPoint::MenuStart);
 
     EXPECT_EQ(vp.locks.written, (std::vector<std::uint8_t>{0x60, 0x60}));
     EXPECT_EQ(console.screen().foreground(), 2);
@@ -231,7 +225,7 @@ TEST_F(ShellScreens, MenuStartEmptiesOnlyTheReportDate) {
     LoanWorksheet expectedLoan = session.loan;
     expectedLoan.reportDate.clear();
 
-    EXPECT_EQ(menuStart(session), EntryPoint::MainMenu);
+    EXPECT_EQ(menuStart(session.loan), EntryPoint::MainMenu);
 
     EXPECT_EQ(session.loan, expectedLoan);
     EXPECT_EQ(session.comparison.amountText, "100000");
@@ -263,7 +257,7 @@ TEST_F(ShellScreens, RunStartZeroesTheNineRunFieldsAndKeepsTheRest) {
     expected.monthOfYear = expected.pageLines = expected.stopFlag = 0;
     console.printText("OLD SCREEN", Separator::Newline);
 
-    EXPECT_EQ(runStart(session), EntryPoint::TermsStart);
+    EXPECT_EQ(runStart(console, loan), EntryPoint::TermsStart);
 
     EXPECT_EQ(loan, expected);
     EXPECT_EQ(screenText(), std::string(25, '\n'));

@@ -1,45 +1,34 @@
 #pragma once
-// A fixture for screen tests: the virtual platform, a console on it and the
-// session a screen works on, with helpers that read the grid as text.
-#include <gtest/gtest.h>
+// The fixture of every screen test: the console fixture with the session the
+// screens work on, and the screen loop to run them from any entry point.
+#include <optional>
 
-#include <string>
-
-#include "console/Console.h"
+#include "shell/EntryPoint.h"
 #include "shell/ScreenLoop.h"
 #include "shell/Session.h"
-#include "support/ScreenText.h"
-#include "support/VirtualPlatform.h"
+#include "support/ConsoleTest.h"
 
 namespace varno::testing {
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public ConsoleTest {
   protected:
-    VirtualPlatform vp;
-    Console console{vp.platform};
     Session session{console};
-    ScriptedKeyboard& keys = vp.keyboard;
 
     // Runs the screens from `start` until the program ends (its exit status)
     // or waits for a key the script does not have (std::nullopt).
-    std::optional<int> runFrom(EntryPoint start) { return runUntilScriptEnds(session, start); }
-
-    // Row text with trailing blanks dropped (code page 437 bytes).
-    std::string row(int r) const { return trimmedRow(console.screen(), r); }
-    // The 80 characters of a row, trailing blanks kept.
-    std::string fullRow(int r) const { return console.screen().rowText(r); }
-    // Characters of a row from a column (1-based), of a length.
-    std::string at(int r, int column, int length) const {
-        return console.screen().rowText(r).substr(column - 1, length);
-    }
-    std::string screenText() const {
-        std::string all;
-        for (int r = 1; r <= 25; ++r) {
-            all += row(r) + "\n";
+    std::optional<int> runFrom(EntryPoint start) {
+        try {
+            return runScreenLoop(session, start);
+        } catch (const ScriptExhausted&) {
+            return std::nullopt;
         }
-        return all;
     }
-    int bells() const { return static_cast<int>(vp.speaker.bells.size()); }
+};
+
+// A screen test that keeps every image the terminal is shown, from the start.
+class RecordedScreenTest : public ScreenTest {
+  protected:
+    RecordedScreenTest() { vp.terminal.keepFrames(); }
 };
 
 }  // namespace varno::testing

@@ -1,14 +1,10 @@
 #pragma once
-// Reading the screen as text, and running the screens until the script ends:
-// shared by every fixture that builds its own platform.
-#include <optional>
+// Reading the screen as text: a row of the console's grid or of an image the
+// terminal was shown, with its trailing blanks dropped or all 80 columns.
 #include <string>
 
 #include "console/ScreenModel.h"
-#include "shell/EntryPoint.h"
-#include "shell/ScreenLoop.h"
-#include "shell/Session.h"
-#include "support/VirtualPlatform.h"
+#include "console/platform/ScreenImage.h"
 
 namespace varno::testing {
 
@@ -22,23 +18,24 @@ inline std::string trimmedRow(const ScreenModel& screen, int row) {
     return withoutTrailingBlanks(screen.rowText(row));
 }
 
-// A row of a presented image, trailing blanks dropped.
-inline std::string imageRow(const ScreenImage& image, int row) {
+// The 80 characters of a row of a presented image, trailing blanks kept.
+inline std::string fullImageRow(const ScreenImage& image, int row) {
     std::string text;
     for (int column = 1; column <= screenColumns; ++column) {
         text += static_cast<char>(image.at(row, column).code);
     }
-    return withoutTrailingBlanks(std::move(text));
+    return text;
 }
 
-// Runs the screens from `start` until the program ends (its exit status) or
-// waits for a key the script does not have (std::nullopt).
-inline std::optional<int> runUntilScriptEnds(Session& session, EntryPoint start) {
-    try {
-        return runScreenLoop(session, start);
-    } catch (const ScriptExhausted&) {
-        return std::nullopt;
-    }
+// A row of a presented image, trailing blanks dropped.
+inline std::string imageRow(const ScreenImage& image, int row) {
+    return withoutTrailingBlanks(fullImageRow(image, row));
+}
+
+// A text at a 1-based column of an otherwise empty row, as a row with its
+// trailing blanks dropped reads.
+inline std::string placed(int column, const std::string& text) {
+    return std::string(column - 1, ' ') + text;
 }
 
 }  // namespace varno::testing

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/ScreenTest.h"
+#include "support/ConsoleTest.h"
 
 namespace varno::testing {
 
-using ConsoleSmoke = ScreenTest;
+using ConsoleSmoke = ConsoleTest;
 
 TEST_F(ConsoleSmoke, ScriptedKeyBecomesAvailableAfterItsWait) {
     keys.type("a").wait(std::chrono::milliseconds(1500)).type("b");

@@ -1,5 +1,7 @@
 #include "support/VirtualPlatform.h"
 
+#include "support/ScreenText.h"
+
 namespace varno::testing {
 
 using namespace std::chrono;
@@ -31,6 +33,9 @@ ClockReading TestClock::now() {
 }
 
 void TestClock::sleepFor(milliseconds length) {
+    if (onSleep) {
+        onSleep(length);
+    }
     if (length.count() > 0) {
         elapsed_ += length;
         slept_ += length;
@@ -94,6 +99,40 @@ void ScriptedKeyboard::discardTypeAhead() {
     while (!keys_.empty() && keys_.front().availableAt <= now) {
         keys_.pop_front();
     }
+}
+
+void VirtualTerminal::present(const ScreenImage& image) {
+    last_ = image;
+    ++presents_;
+    if (keepFrames_) {
+        frames_.push_back({clock_.steadyNow(), image});
+    }
+    if (onPresent) {
+        onPresent(image);
+    }
+}
+
+const VirtualTerminal::Frame* VirtualTerminal::frameShowing(int row,
+                                                            const std::string& text) const {
+    for (const Frame& frame : frames_) {
+        if (imageRow(frame.image, row) == text) {
+            return &frame;
+        }
+    }
+    return nullptr;
+}
+
+void RecordingSpeaker::startTone(int frequencyHz, milliseconds length) {
+    if (onTone) {
+        onTone();
+    }
+    std::vector<std::string> rows;
+    if (screen_ != nullptr) {
+        for (int row = 1; row <= screenRows; ++row) {
+            rows.push_back(trimmedRow(*screen_, row));
+        }
+    }
+    tones.push_back({frequencyHz, length, clock_.steadyNow(), std::move(rows)});
 }
 
 void RecordingPrinter::failAtCharacter(PrinterFailureKind kind, long n) {

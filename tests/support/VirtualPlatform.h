@@ -1,7 +1,9 @@
 #pragma once
 // In-memory stand-ins for the terminal, keyboard, clock, speaker, printer and
 // lock keys, so that every screen runs in a test with scripted keys and a
-// clock that moves only when the program waits.
+// clock that moves only when the program waits. Each records what it was
+// handed, and the terminal, the clock and the speaker let a test watch each
+// frame, pause or tone as it happens: the one platform of every test.
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "console/ScreenModel.h"
 #include "console/platform/Platform.h"
 
 namespace varno::testing {
@@ -36,6 +39,9 @@ class TestClock : public Clock {
 
     // The total time the program has spent in pauses and tone waits.
     std::chrono::milliseconds slept() const { return slept_; }
+    // Sees every pause and tone wait of the program as it starts, such as the
+    // screen that stands while it lasts; empty for none.
+    std::function<void(std::chrono::milliseconds)> onSleep;
 
   private:
     std::chrono::sys_time<std::chrono::milliseconds> start_;
@@ -78,43 +84,64 @@ class ScriptedKeyboard : public Keyboard {
     int waits_ = 0;
 };
 
+// A terminal that keeps the last image it was shown, and on request every one.
 class VirtualTerminal : public Terminal {
   public:
-    void present(const ScreenImage& image) override {
-        last_ = image;
-        ++presents_;
-        if (onPresent) {
-            onPresent(image);
-        }
-    }
+    // One image as it was presented, and the steady time it was presented at.
+    struct Frame {
+        SteadyTime at;
+        ScreenImage image;
+    };
+    explicit VirtualTerminal(TestClock& clock) : clock_(clock) {}
+
+    void present(const ScreenImage& image) override;
     const ScreenImage& last() const { return last_; }
     int presents() const { return presents_; }
     // Sees every image presented, such as one that stands only during a pause.
     std::function<void(const ScreenImage&)> onPresent;
 
+    // From now on every presented image is kept, with its time. Off unless
+    // asked for: a long run presents thousands of images.
+    void keepFrames() { keepFrames_ = true; }
+    const std::vector<Frame>& frames() const { return frames_; }
+    // The first kept frame with this text in this row (trailing blanks dropped), if any.
+    const Frame* frameShowing(int row, const std::string& text) const;
+
   private:
+    TestClock& clock_;
     ScreenImage last_;
     int presents_ = 0;
+    bool keepFrames_ = false;
+    std::vector<Frame> frames_;
 };
 
+// A speaker that records every tone and bell, with the screen as it stood at each tone.
 class RecordingSpeaker : public Speaker {
   public:
     struct Tone {
         int frequencyHz;
         std::chrono::milliseconds length;
         SteadyTime startedAt;
+        // Rows 1 to 25 (index 0 to 24) of the watched screen, trailing blanks
+        // dropped; empty while no screen is watched.
+        std::vector<std::string> screen;
     };
     explicit RecordingSpeaker(TestClock& clock) : clock_(clock) {}
-    void startTone(int frequencyHz, std::chrono::milliseconds length) override {
-        tones.push_back({frequencyHz, length, clock_.steadyNow()});
-    }
+    // The screen whose rows each tone records: the grid of the console under test.
+    void watchScreen(const ScreenModel& screen) { screen_ = &screen; }
+
+    void startTone(int frequencyHz, std::chrono::milliseconds length) override;
     void bell() override { bells.push_back(clock_.steadyNow()); }
 
+    // Called at the start of every tone, before it is recorded; it may throw,
+    // as a failing device would. Empty for none.
+    std::function<void()> onTone;
     std::vector<Tone> tones;
     std::vector<SteadyTime> bells;
 
   private:
     TestClock& clock_;
+    const ScreenModel* screen_ = nullptr;
 };
 
 // A printer that records every byte, and can be told to fail.
@@ -155,7 +182,7 @@ class RecordingLocks : public KeyboardLocks {
 struct VirtualPlatform {
     TestClock clock;
     ScriptedKeyboard keyboard{clock};
-    VirtualTerminal terminal;
+    VirtualTerminal terminal{clock};
     RecordingSpeaker speaker{clock};
     RecordingPrinter printer;
     RecordingLocks locks;
