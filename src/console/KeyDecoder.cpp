@@ -165,6 +165,9 @@ void KeyDecoder::addTerminalKeys(const std::function<const char*(const char*)>& 
 
 std::vector<DecodedKey> KeyDecoder::feed(std::string_view bytes, SteadyTime now) {
     std::vector<DecodedKey> out;
+    if (bytes.empty()) {
+        return out;
+    }
     lastInputAt_ = now;
     for (char byte : bytes) {
         pending_.push_back(byte);

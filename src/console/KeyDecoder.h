@@ -74,7 +74,8 @@ class KeyDecoder {
     // where the terminal has none).
     void addTerminalKeys(const std::function<const char*(const char*)>& capability);
 
-    // Takes bytes read from the terminal at `now`, in pieces of any size.
+    // Takes bytes read from the terminal at `now`, in pieces of any size;
+    // each piece gives a begun sequence escapeTimeout more.
     std::vector<DecodedKey> feed(std::string_view bytes, SteadyTime now);
     // Time has passed: once escapeTimeout has gone by since the last bytes,
     // what was begun counts as typed (a lone Esc is the Esc key).
