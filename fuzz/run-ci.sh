@@ -29,6 +29,7 @@ declare -A runs=(
     [number_rendering]=750000
     [line_editor]=500000
     [console_entry]=48000
+    [key_decoder]=30000
 )
 declare -A maxLength=(
     [parse_number]=512
@@ -36,8 +37,9 @@ declare -A maxLength=(
     [number_rendering]=16
     [line_editor]=1024
     [console_entry]=1024
+    [key_decoder]=1024
 )
-order=(parse_number entry_conversion number_rendering line_editor console_entry)
+order=(parse_number entry_conversion number_rendering line_editor console_entry key_decoder)
 if [[ $# -gt 0 ]]; then
     order=("$@")
 fi

@@ -6,15 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "console/platform/linux/PrinterTimeouts.h"
+
 namespace varno {
-
-namespace {
-
-// A device that cannot say when it is ready (the parallel port driver) is
-// asked again after this long.
-constexpr int retryMilliseconds = 10;
-
-}  // namespace
 
 int writeWithin(int fd, std::string_view bytes, std::chrono::milliseconds wait) {
     const auto end = std::chrono::steady_clock::now() + wait;
@@ -37,7 +31,7 @@ int writeWithin(int fd, std::string_view bytes, std::chrono::milliseconds wait) 
             return EAGAIN;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
-        const int pause = static_cast<int>(std::min<long>(left + 1, retryMilliseconds));
+        const int pause = static_cast<int>(std::min<long>(left + 1, deviceRetryInterval.count()));
         if (saidReady) {
             // Ready by poll(2) and still refusing: a device that cannot say
             // when it is ready. Never spin on it.

@@ -9,20 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/platform/linux/KeyDecoder.h"
+#include "console/platform/linux/Terminfo.h"
 
 namespace varno {
 
 namespace {
-
-// A capability's string, or nullptr when the terminal has none.
-const char* capability(const char* name) {
-    const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
-        return nullptr;
-    }
-    return value;
-}
 
 // A capability without its padding ("$<5>"), for writing without ncurses.
 std::string withoutPadding(const char* value) {
@@ -38,6 +29,16 @@ std::string withoutPadding(const char* value) {
         out.push_back(*p);
     }
     return out;
+}
+
+// Writes a mode capability of the terminal (smkx, rmkx), if it has it, at
+// once and past ncurses' output: such a mode does not depend on where it
+// falls among the drawing.
+void sendCapability(const char* name) {
+    if (const char* value = terminfoString(name)) {
+        const std::string bytes = withoutPadding(value);
+        [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    }
 }
 
 }  // namespace
@@ -57,7 +58,7 @@ std::optional<std::string> CursesSession::open() {
     if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
         return "cannot drive the terminal \"" + name + "\"";
     }
-    const bool placesCursor = capability("cup") != nullptr;
+    const bool placesCursor = terminfoString("cup") != nullptr;
     del_curterm(cur_term);
     if (!placesCursor) {
         return "the terminal \"" + name + "\" cannot place the cursor";
@@ -71,19 +72,18 @@ std::optional<std::string> CursesSession::open() {
     nonl();
     noecho();
     intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     scrollok(stdscr, FALSE);
-    set_escdelay(static_cast<int>(escapeDelay.count()));
-    // getch never waits: the keyboard waits with poll(2).
-    wtimeout(stdscr, 0);
+    // The cursor keys and the keypad in application mode, as the key
+    // decoder expects; ncurses' own key translation (keypad) stays off.
+    sendCapability("smkx");
     if (has_colors()) {
         start_color();
     }
     curs_set(1);
 
     for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
-        if (const char* value = capability(name)) {
+        if (const char* value = terminfoString(name)) {
             reset_ += withoutPadding(value);
         }
     }
@@ -94,26 +94,11 @@ void CursesSession::restore() {
     if (screen_ == nullptr) {
         return;
     }
+    sendCapability("rmkx");
     endwin();
     std::fflush(stdout);
     delscreen(screen_);
     screen_ = nullptr;
-}
-
-void CursesSession::bindTerminalKeys(KeyDecoder& decoder) {
-    for (const KeyBinding& binding : keyTable()) {
-        if (binding.capability == nullptr) {
-            continue;
-        }
-        const char* sequence = capability(binding.capability);
-        if (sequence == nullptr) {
-            continue;
-        }
-        const int code = key_defined(sequence);
-        if (code > 0) {
-            decoder.bindCursesCode(code, binding.result);
-        }
-    }
 }
 
 }  // namespace varno

@@ -1,8 +1,10 @@
 #include "console/platform/linux/CursesTerminal.h"
 
 #include <curses.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
-#include "console/platform/linux/CodePage437.h"
+#include "console/CodePage437.h"
 #include "console/platform/linux/ColourStyle.h"
 
 namespace varno {
@@ -15,7 +17,7 @@ constexpr int lastAscii = 0x7E;
 }  // namespace
 
 CursesTerminal::CursesTerminal(bool unicode) : unicode_(unicode), colours_(has_colors()) {
-    resized();
+    redraw();
 }
 
 void CursesTerminal::present(const ScreenImage& image) {
@@ -28,6 +30,16 @@ void CursesTerminal::present(const ScreenImage& image) {
 }
 
 void CursesTerminal::resized() {
+    // ncurses' own size handling is not in the way (the program has its own
+    // SIGWINCH handler): the new size is asked here and given to ncurses.
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        resize_term(size.ws_row, size.ws_col);
+    }
+    redraw();
+}
+
+void CursesTerminal::redraw() {
     fits_ = LINES >= screenRows && COLS >= screenColumns;
     werase(stdscr);
     // The terminal may have moved or cut what it showed: paint it all again.

@@ -18,13 +18,16 @@ class CursesTerminal : public Terminal {
     // Copies the cells that changed since the last image and places the
     // cursor; ncurses then sends only what differs on the terminal.
     void present(const ScreenImage& image) override;
-    // The terminal changed its size: the whole screen again, or the notice
-    // while it is smaller than 80 x 25. The image is kept meanwhile.
+    // The terminal changed its size: asks the terminal for the new size,
+    // then shows the whole screen again, or the notice while it is smaller
+    // than 80 x 25. The image is kept meanwhile.
     void resized();
     // False while the too-small notice shows.
     bool showsScreen() const { return fits_; }
 
   private:
+    // The whole screen again at the size ncurses knows, or the notice.
+    void redraw();
     void drawImage(bool everything);
     void drawNotice();
     void drawCell(int row, int column, const Cell& cell);

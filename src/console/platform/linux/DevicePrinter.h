@@ -6,12 +6,9 @@
 #include <string>
 
 #include "console/platform/PrinterPort.h"
+#include "console/platform/linux/PrinterTimeouts.h"
 
 namespace varno {
-
-// How long one character may take to reach the printer before it counts as
-// not ready.
-constexpr std::chrono::milliseconds printerWriteWait{5000};
 
 class DevicePrinter : public PrinterPort {
   public:

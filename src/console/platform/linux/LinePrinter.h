@@ -7,6 +7,7 @@
 
 #include "console/platform/PrinterPort.h"
 #include "console/platform/linux/DevicePrinter.h"
+#include "console/platform/linux/PrinterTimeouts.h"
 #include "console/platform/linux/SpoolerPrinter.h"
 
 namespace varno {

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "console/platform/linux/CursesSession.h"
+#include "console/platform/linux/Terminfo.h"
 
 namespace varno {
 
@@ -16,7 +16,8 @@ LinuxPlatform::LinuxPlatform(bool unicode, const ProgramSignals& signals, Printe
       keyboard_(decoder_, terminal_, speaker_, clock_, signals),
       printer_(std::move(printer)),
       platform_{terminal_, keyboard_, clock_, speaker_, printer_, locks_} {
-    CursesSession::bindTerminalKeys(decoder_);
+    // The strings of this terminal's keys (kcub1, kLFT5 ...) join the fixed forms.
+    decoder_.addTerminalKeys(terminfoString);
 }
 
 }  // namespace varno

@@ -1,24 +1,27 @@
 #pragma once
-// The real Linux platform behind the seam: the ncurses display and keyboard,
-// the system clock, the speaker and lock keys, and the line printer.
+// The real Linux platform behind the seam: the ncurses display, the keyboard
+// read from the terminal, the system clock, the speaker and lock keys, and
+// the line printer.
 #include <string>
 #include <vector>
 
+#include "console/KeyDecoder.h"
 #include "console/platform/Platform.h"
-#include "console/platform/linux/CursesKeyboard.h"
 #include "console/platform/linux/CursesTerminal.h"
-#include "console/platform/linux/KeyDecoder.h"
 #include "console/platform/linux/LinePrinter.h"
+#include "console/platform/linux/LinuxLocks.h"
 #include "console/platform/linux/LinuxSpeaker.h"
+#include "console/platform/linux/LinuxTextConsole.h"
 #include "console/platform/linux/ProgramSignals.h"
 #include "console/platform/linux/SystemClock.h"
-#include "console/platform/linux/VirtualConsole.h"
+#include "console/platform/linux/TerminalKeyboard.h"
 
 namespace varno {
 
 class LinuxPlatform {
   public:
-    // Built once the terminal is set up (CursesSession::open).
+    // Built once the terminal is set up (CursesSession::open): the decoder
+    // learns the strings of the terminal's keys from its description.
     LinuxPlatform(bool unicode, const ProgramSignals& signals, PrinterSettings printer);
 
     Platform& platform() { return platform_; }
@@ -28,12 +31,12 @@ class LinuxPlatform {
 
   private:
     SystemClock clock_;
-    VirtualConsole console_;
+    LinuxTextConsole console_;
     KeyDecoder decoder_;
     CursesTerminal terminal_;
     LinuxSpeaker speaker_;
     LinuxLocks locks_;
-    CursesKeyboard keyboard_;
+    TerminalKeyboard keyboard_;
     LinePrinter printer_;
     Platform platform_;
 };

@@ -23,6 +23,7 @@ constexpr int highestSignal = 65;
 // Everything a signal handler touches: fixed storage, set before the handlers.
 int wakePipe[2] = {-1, -1};
 volatile sig_atomic_t pendingTermination = 0;
+volatile sig_atomic_t pendingResize = 0;
 volatile sig_atomic_t terminalNeedsReset = 0;
 volatile sig_atomic_t crashing = 0;
 constexpr std::size_t resetCapacity = 512;
@@ -46,17 +47,10 @@ void onTermination(int signal) {
     wake();
 }
 
-// ncurses learns of the new size through its own handler, called first.
-void onResize(int signal, siginfo_t* info, void* context) {
-    const struct sigaction& before = previous[SIGWINCH];
-    if (before.sa_flags & SA_SIGINFO) {
-        if (before.sa_sigaction != nullptr) {
-            before.sa_sigaction(signal, info, context);
-        }
-    } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN &&
-               before.sa_handler != nullptr) {
-        before.sa_handler(signal);
-    }
+// The program's own: the display asks the terminal for its new size when it
+// next looks (ncurses' handler is not called, so nothing else does).
+void onResize(int) {
+    pendingResize = 1;
     wake();
 }
 
@@ -119,13 +113,8 @@ void ProgramSignals::watchTerminal(const std::string& reset, const termios& shel
     shellModesAtCrash = shellModes;
     terminalNeedsReset = 1;
 
-    struct sigaction action {};
-    action.sa_sigaction = onResize;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_SIGINFO;
-    sigaction(SIGWINCH, &action, &previous[SIGWINCH]);
-    installed[SIGWINCH] = true;
-
+    pendingResize = 0;
+    install(SIGWINCH, onResize, SA_RESTART);
     for (int signal : crashSignals) {
         install(signal, onCrash, SA_NODEFER);
     }
@@ -143,6 +132,14 @@ void ProgramSignals::drainWake() const {
     char buffer[64];
     while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
     }
+}
+
+bool ProgramSignals::takeResize() const {
+    if (pendingResize == 0) {
+        return false;
+    }
+    pendingResize = 0;
+    return true;
 }
 
 int ProgramSignals::terminationSignal() const {

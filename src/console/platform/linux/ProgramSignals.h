@@ -1,7 +1,7 @@
 #pragma once
 // The signals of the program: those that ask it to end (SIGTERM, SIGHUP,
-// SIGQUIT, SIGINT) and the size changes of the terminal wake its waits
-// through a self-pipe; a crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE) puts the
+// SIGQUIT, SIGINT) and the size changes of the terminal (SIGWINCH) are
+// noted and wake its waits through a self-pipe; a crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE) puts the
 // terminal back with write(2) before the signal takes its course.
 #include <termios.h>
 
@@ -19,9 +19,9 @@ class ProgramSignals {
     ProgramSignals(const ProgramSignals&) = delete;
     ProgramSignals& operator=(const ProgramSignals&) = delete;
 
-    // Once the terminal is set up: SIGWINCH is passed on to ncurses and also
-    // wakes the waits; a crash writes `reset` to the terminal and restores
-    // the terminal settings `shellModes`.
+    // Once the terminal is set up: SIGWINCH is noted (takeResize) and wakes
+    // the waits; a crash writes `reset` to the terminal and restores the
+    // terminal settings `shellModes`.
     void watchTerminal(const std::string& reset, const termios& shellModes);
     // The terminal is back as it was: a crash has nothing to put back.
     void terminalRestored();
@@ -30,6 +30,9 @@ class ProgramSignals {
     int wakeFd() const;
     // Empties the self-pipe.
     void drainWake() const;
+    // Whether the terminal changed its size since the last call; any code
+    // may ask, at any moment (the flag is set by the handler, kept until taken).
+    bool takeResize() const;
     // The signal that asked the program to end, or 0.
     int terminationSignal() const;
     // Ends the program (ProgramExit with 128 + the signal) once such a signal came.

@@ -11,8 +11,9 @@
 #include <cstring>
 #include <thread>
 
+#include "console/CodePage437.h"
 #include "console/platform/linux/BoundedWrite.h"
-#include "console/platform/linux/CodePage437.h"
+#include "console/platform/linux/PrinterTimeouts.h"
 
 extern char** environ;
 
@@ -25,7 +26,6 @@ namespace {
 constexpr const char* spoolerName = "lp";
 constexpr const char* jobTitle = "VARNO report";
 constexpr std::size_t longestMessage = 4096;
-constexpr auto exitPollInterval = std::chrono::milliseconds(10);
 constexpr std::uint8_t firstHighCode = 0x80;
 
 // Waits up to `wait` for the child to end; its wait status, or nothing.
@@ -43,7 +43,7 @@ std::optional<int> waitForExit(pid_t child, std::chrono::milliseconds wait) {
         if (std::chrono::steady_clock::now() >= end) {
             return std::nullopt;
         }
-        std::this_thread::sleep_for(exitPollInterval);
+        std::this_thread::sleep_for(spoolerExitPollInterval);
     }
 }
 

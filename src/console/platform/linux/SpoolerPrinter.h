@@ -9,12 +9,9 @@
 #include <vector>
 
 #include "console/platform/PrinterPort.h"
-#include "console/platform/linux/DevicePrinter.h"
+#include "console/platform/linux/PrinterTimeouts.h"
 
 namespace varno {
-
-// How long the program waits, at its end, for `lp` to hand the job over.
-constexpr std::chrono::milliseconds spoolerFinishWait{30000};
 
 class SpoolerPrinter : public PrinterPort {
   public:

@@ -1,6 +1,6 @@
 // The code page 437 table against known characters, against glibc's own
 // IBM437 converter, and back.
-#include "console/platform/linux/CodePage437.h"
+#include "console/CodePage437.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

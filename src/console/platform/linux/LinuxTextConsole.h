@@ -1,14 +1,14 @@
 #pragma once
-// The Linux virtual console, when the program runs on one: its speaker and
-// its real lock keys. Elsewhere (a terminal emulator, ssh) it is absent.
+// The Linux text console, when the program runs on one: its speaker and its
+// real lock keys. Elsewhere (a terminal emulator, ssh) it is absent.
 #include <chrono>
 
 namespace varno {
 
-class VirtualConsole {
+class LinuxTextConsole {
   public:
     // Looks at the terminal on this file descriptor.
-    explicit VirtualConsole(int fd);
+    explicit LinuxTextConsole(int fd);
 
     bool present() const { return present_; }
     // Sets the console's Caps Lock, Num Lock and Scroll Lock states (and

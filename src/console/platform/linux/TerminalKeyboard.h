@@ -1,22 +1,24 @@
 #pragma once
-// The keyboard: reads what the terminal sends through ncurses, has the key
-// decoder make key texts of it, and sleeps in poll(2) while no key waits.
+// The keyboard: reads the bytes the terminal sends from standard input, has
+// the key decoder make key texts of them, and sleeps in poll(2) while no key
+// waits. Size changes of the terminal, noted by the signal handler, are
+// passed on to the display on the way.
 #include <deque>
 #include <string>
 
+#include "console/KeyDecoder.h"
 #include "console/platform/Clock.h"
 #include "console/platform/Keyboard.h"
 #include "console/platform/Speaker.h"
 #include "console/platform/linux/CursesTerminal.h"
-#include "console/platform/linux/KeyDecoder.h"
 #include "console/platform/linux/ProgramSignals.h"
 
 namespace varno {
 
-class CursesKeyboard : public Keyboard {
+class TerminalKeyboard : public Keyboard {
   public:
-    CursesKeyboard(KeyDecoder& decoder, CursesTerminal& terminal, Speaker& speaker, Clock& clock,
-                   const ProgramSignals& signals);
+    TerminalKeyboard(KeyDecoder& decoder, CursesTerminal& terminal, Speaker& speaker, Clock& clock,
+                     const ProgramSignals& signals);
 
     // The next key; none while the too-small notice shows (keys are held).
     std::string poll() override;
@@ -28,14 +30,13 @@ class CursesKeyboard : public Keyboard {
   private:
     enum class Wake { Input, Timeout, Signal, Hangup };
 
-    // Takes everything the terminal has sent so far; returns how many inputs.
+    // Takes every byte the terminal has sent so far; returns how many.
     int readAvailable();
-    // A begun escape sequence whose rest did not come in time counts as typed.
-    void expireStaleSequence();
     void take(const std::vector<DecodedKey>& decoded);
     bool keyReady() const;
     Wake sleepUntilInput(int timeoutMilliseconds);
-    // Every pass of a wait: input, stale sequences, signals.
+    // Every pass of a wait: a size change, input, begun sequences whose time
+    // ran out, signals.
     void service();
 
     KeyDecoder& decoder_;
@@ -44,7 +45,6 @@ class CursesKeyboard : public Keyboard {
     Clock& clock_;
     const ProgramSignals& signals_;
     std::deque<std::string> keys_;
-    SteadyTime lastInputAt_{0};
     int silentWakes_ = 0;
 };
 

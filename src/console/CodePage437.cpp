@@ -1,4 +1,4 @@
-#include "console/platform/linux/CodePage437.h"
+#include "console/CodePage437.h"
 
 #include <array>
 

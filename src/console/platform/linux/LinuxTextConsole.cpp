@@ -1,4 +1,4 @@
-#include "console/platform/linux/VirtualConsole.h"
+#include "console/platform/linux/LinuxTextConsole.h"
 
 #include <linux/kd.h>
 #include <sys/ioctl.h>
@@ -16,12 +16,12 @@ constexpr long longestToneMs = 0xFFFF;
 
 }  // namespace
 
-VirtualConsole::VirtualConsole(int fd) : fd_(fd) {
+LinuxTextConsole::LinuxTextConsole(int fd) : fd_(fd) {
     char type = 0;
     present_ = ioctl(fd_, KDGKBTYPE, &type) == 0;
 }
 
-bool VirtualConsole::setLocks(bool capsLock, bool numLock, bool scrollLock) {
+bool LinuxTextConsole::setLocks(bool capsLock, bool numLock, bool scrollLock) {
     if (!present_) {
         return false;
     }
@@ -30,7 +30,7 @@ bool VirtualConsole::setLocks(bool capsLock, bool numLock, bool scrollLock) {
     return ioctl(fd_, KDSKBLED, flags) == 0;
 }
 
-void VirtualConsole::tone(int frequencyHz, std::chrono::milliseconds length) {
+void LinuxTextConsole::tone(int frequencyHz, std::chrono::milliseconds length) {
     if (!present_ || frequencyHz <= 0) {
         return;
     }

@@ -1,0 +1,149 @@
+#include "console/platform/linux/TerminalKeyboard.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "console/Failures.h"
+
+namespace varno {
+
+namespace {
+
+// A terminal that keeps saying it has input and gives none has gone away.
+constexpr int silentWakesOfAHangup = 3;
+constexpr int signalExitBase = 128;
+// As many bytes as one read takes: a few pasted lines.
+constexpr std::size_t readSize = 256;
+
+// Whether standard input has bytes to read (or has reached its end) now.
+bool inputReady() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&input, 1, 0) > 0 && (input.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
+}  // namespace
+
+TerminalKeyboard::TerminalKeyboard(KeyDecoder& decoder, CursesTerminal& terminal, Speaker& speaker,
+                                   Clock& clock, const ProgramSignals& signals)
+    : decoder_(decoder), terminal_(terminal), speaker_(speaker), clock_(clock), signals_(signals) {}
+
+std::string TerminalKeyboard::poll() {
+    service();
+    if (!keyReady()) {
+        return {};
+    }
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+bool TerminalKeyboard::waitForKey(std::optional<SteadyTime> deadline) {
+    while (true) {
+        service();
+        if (keyReady()) {
+            return true;
+        }
+        const SteadyTime now = clock_.steadyNow();
+        if (deadline && now >= *deadline) {
+            return false;
+        }
+        // Wake for whichever comes first: the caller's deadline, or the end
+        // of the time a begun escape sequence has to arrive.
+        std::optional<SteadyTime> wakeAt = deadline;
+        if (const std::optional<SteadyTime> sequenceEnd = decoder_.deadline()) {
+            wakeAt = wakeAt ? std::min(*wakeAt, *sequenceEnd) : *sequenceEnd;
+        }
+        const int timeout =
+            wakeAt ? static_cast<int>(std::max<SteadyTime::rep>(1, (*wakeAt - now).count())) : -1;
+        switch (sleepUntilInput(timeout)) {
+            case Wake::Hangup:
+                throw ProgramExit(signalExitBase + SIGHUP);
+            case Wake::Input:
+            case Wake::Timeout:
+            case Wake::Signal:
+                break;
+        }
+    }
+}
+
+void TerminalKeyboard::discardTypeAhead() {
+    if (signals_.takeResize()) {
+        terminal_.resized();
+    }
+    char buffer[readSize];
+    while (inputReady() && ::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
+    }
+    decoder_.reset();
+    keys_.clear();
+}
+
+void TerminalKeyboard::service() {
+    if (signals_.takeResize()) {
+        terminal_.resized();
+    }
+    if (readAvailable() > 0) {
+        silentWakes_ = 0;
+    }
+    take(decoder_.elapse(clock_.steadyNow()));
+    signals_.checkTermination();
+}
+
+int TerminalKeyboard::readAvailable() {
+    int total = 0;
+    char buffer[readSize];
+    while (inputReady()) {
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            break;
+        }
+        total += static_cast<int>(count);
+        take(decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(count)),
+                           clock_.steadyNow()));
+    }
+    return total;
+}
+
+void TerminalKeyboard::take(const std::vector<DecodedKey>& decoded) {
+    for (const DecodedKey& key : decoded) {
+        if (key.refused) {
+            speaker_.bell();
+        } else {
+            keys_.push_back(key.text);
+        }
+    }
+}
+
+bool TerminalKeyboard::keyReady() const {
+    return !keys_.empty() && terminal_.showsScreen();
+}
+
+TerminalKeyboard::Wake TerminalKeyboard::sleepUntilInput(int timeoutMilliseconds) {
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
+    const int ready = ::poll(watched, 2, timeoutMilliseconds);
+    if (ready <= 0) {
+        return ready == 0 ? Wake::Timeout : Wake::Signal;
+    }
+    if (watched[1].revents != 0) {
+        signals_.drainWake();
+        return Wake::Signal;
+    }
+    if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        return Wake::Hangup;
+    }
+    // Input that yields nothing, again and again, is a terminal at its end.
+    if (readAvailable() > 0) {
+        silentWakes_ = 0;
+    } else if (++silentWakes_ >= silentWakesOfAHangup) {
+        return Wake::Hangup;
+    }
+    return Wake::Input;
+}
+
+}  // namespace varno
