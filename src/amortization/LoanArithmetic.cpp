@@ -2,6 +2,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "console/Failures.h"
@@ -42,10 +43,29 @@ T fenced(T value) {
     return value;
 }
 
+// The trapped flags that are set, read in place rather than through a library
+// call: the x87 status word (straight into a register; reading it waits for the
+// x87 work before it) and the SSE status register, which hold the flags at the
+// same bit positions. Both: a double operation inside a formula faults on the
+// SSE side only.
+int raisedTrappedFlags() {
+#if defined(__x86_64__) || defined(__i386__)
+    static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08,
+                  "the flags stand at their bit positions in both status registers");
+    std::uint16_t x87Status = 0;
+    std::uint32_t sseStatus = 0;
+    asm volatile("fnstsw %0" : "=a"(x87Status) : : "memory");
+    asm volatile("stmxcsr %0" : "=m"(sseStatus) : : "memory");
+    return static_cast<int>(x87Status | sseStatus) & trappedFlags;
+#else
+    return std::fetestexcept(trappedFlags);
+#endif
+}
+
 // Raises the failure of the trapped flags that are set: a division by zero is
 // reported before an invalid operation it may have caused (x / 0 - x / 0).
 void raiseTrappedFlags() {
-    const int raised = std::fetestexcept(trappedFlags);
+    const int raised = raisedTrappedFlags();
     if (raised == 0) {
         return;
     }
@@ -58,7 +78,7 @@ void raiseTrappedFlags() {
 // Clears the trapped flags that were not set in `before`: the silent infinity
 // or zero of an out-of-range power must not stop the formula around it.
 void forgetNewFlags(int before) {
-    const int raised = std::fetestexcept(trappedFlags) & ~before;
+    const int raised = raisedTrappedFlags() & ~before;
     if (raised != 0) {
         std::feclearexcept(raised);
     }
@@ -74,7 +94,7 @@ long double centsPlus(double x, double addend) {
 FormulaGuard::FormulaGuard() {
     // The flags are sticky and almost always clear already; clearing them costs
     // far more than looking, so they are cleared only when one is set.
-    if (std::fetestexcept(trappedFlags) != 0) {
+    if (raisedTrappedFlags() != 0) {
         std::feclearexcept(trappedFlags);
     }
 }
@@ -154,7 +174,7 @@ long double realPower(long double base, long double exponent) {
     if (base < 0 && floorExtended(exponent) != exponent) {
         throw ArithmeticFailure(illegalFunctionCallText);
     }
-    const int before = std::fetestexcept(trappedFlags);
+    const int before = raisedTrappedFlags();
     const long double binaryExponent = exponent * std::log2(std::fabs(base));
     if (binaryExponent >= powerExponentLimit) {
         forgetNewFlags(before);

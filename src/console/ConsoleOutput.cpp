@@ -63,8 +63,13 @@ void Console::printItem(Channel channel, std::string_view item, bool roomCheck,
             lineEnd(channel);
         }
     }
-    for (char c : item) {
-        writeChar(channel, static_cast<std::uint8_t>(c));
+    // The screen takes the item as one run of text; the printer a byte at a time.
+    if (channel == Channel::Screen) {
+        screen_.writeText(item);
+    } else {
+        for (char c : item) {
+            writeChar(channel, static_cast<std::uint8_t>(c));
+        }
     }
     switch (separator) {
         case Separator::Semicolon:
@@ -78,6 +83,8 @@ void Console::printItem(Channel channel, std::string_view item, bool roomCheck,
             // The zone at column 71 is never used: from column 57 on the line ends.
             if (lineWidth - used < blanks + printZoneWidth) {
                 lineEnd(channel);
+            } else if (channel == Channel::Screen) {
+                screen_.writeBlanks(blanks);
             } else {
                 for (int i = 0; i < blanks; ++i) {
                     writeChar(channel, ' ');

@@ -49,6 +49,13 @@ constexpr std::uint64_t tenToThe16 = 10000000000000000;
 constexpr int log10Of2Scaled = 78913;
 constexpr int log10Of2Shift = 18;
 
+// quickCents takes magnitudes below this: at most 9 digits before the point.
+constexpr double quickCentsLimit = 1e9;
+constexpr std::uint64_t hundredthsPerUnit = 100;
+// Exact hundredths within 2^-16 below one half are left to the 16-digit form,
+// whose rounding moves them by 5e-6 at most.
+constexpr int undecidedHundredthsBits = 16;
+
 // A scientific conversion "d.ddd...e+XX" split into its digits and exponent.
 struct Scientific {
     const char* digits;  // the first digit; the others follow the point
@@ -200,6 +207,36 @@ DecimalForm exactDecimalForm(double value) {
     // The digits are exact: the 17th alone decides, halves up.
     return formFromDigits(negative, sci.digits, sci.exponent + 1,
                           sci.digits[DecimalForm::maxDigits] >= '5');
+}
+
+std::optional<std::uint64_t> quickCents(double magnitude) {
+    if (!(magnitude >= 0 && magnitude < quickCentsLimit)) {
+        return std::nullopt;
+    }
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int binaryExponent = static_cast<int>(bits >> significandBits);
+    if (binaryExponent == 0) {
+        return 0;  // zero, or a subnormal far below a cent
+    }
+    const std::uint64_t significand = (bits & ((std::uint64_t{1} << significandBits) - 1)) |
+                                      (std::uint64_t{1} << significandBits);
+    // value = significand / 2^shift, with shift 23 or more below 1e9; the
+    // hundredths, significand * 100, take at most 60 bits.
+    const int shift = exponentBias - binaryExponent;
+    if (shift >= 64) {
+        return 0;  // below 1/16 of a cent
+    }
+    const std::uint64_t hundredths = significand * hundredthsPerUnit;
+    const std::uint64_t whole = hundredths >> shift;
+    const std::uint64_t rest = hundredths & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (rest >= half) {
+        return whole + 1;
+    }
+    if (half - rest > (std::uint64_t{1} << (shift - undecidedHundredthsBits))) {
+        return whole;
+    }
+    return std::nullopt;
 }
 
 DecimalForm decimalForm(double value) {

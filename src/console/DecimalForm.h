@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 
 namespace varno {
@@ -34,5 +35,12 @@ std::optional<DecimalForm> quickDecimalForm(double value);
 
 // The slow way: the whole exact decimal expansion of the value.
 DecimalForm exactDecimalForm(double value);
+
+// The magnitude in whole cents as its 16-digit form rounds to them, halves up,
+// straight from the exact value, where amounts lie: below 1e9 the 16-digit form
+// is within 5e-6 of a cent of the value, so the exact hundredths decide unless
+// they fall just below one half, where the 16-digit form may reach it. Nothing
+// there, or for a larger magnitude or NaN: the 16-digit form decides.
+std::optional<std::uint64_t> quickCents(double magnitude);
 
 }  // namespace varno

@@ -1,6 +1,10 @@
 #include "console/NumberRendering.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "console/DecimalForm.h"
 #include "console/Failures.h"
@@ -18,6 +22,11 @@ constexpr int overflowPlaces = 4;
 
 // The longest mask taken; the program's widest has 14 characters.
 constexpr std::size_t longestMask = 32;
+// Whole numbers below this in magnitude are their own 16-digit form.
+constexpr double wholeNumberLimit = 1e16;
+// Masks with this many decimal places take amounts in whole cents.
+constexpr int centsPlaces = 2;
+constexpr std::uint64_t centsPerUnit = 100;
 
 // A rendering being built in place: renderings are short, and one
 // std::string made at the end keeps a rendering to at most one allocation.
@@ -33,6 +42,11 @@ class Builder {
         for (int k = 0; k < count; ++k) {
             chars_[size_++] = c;
         }
+    }
+    // The decimal digits of a whole number.
+    void appendWhole(std::uint64_t number) {
+        size_ = static_cast<int>(std::to_chars(chars_ + size_, chars_ + sizeof chars_, number).ptr -
+                                 chars_);
     }
     std::string text() const { return std::string(chars_, static_cast<std::size_t>(size_)); }
 
@@ -153,9 +167,82 @@ std::string exponentField(const DecimalForm& form, MaskShape shape) {
     return field.text();
 }
 
+// How many places more than the mask has a field needs: its whole digits and
+// the "-", which takes a digit place.
+int excessPlaces(bool negative, int wholeDigits, MaskShape shape) {
+    return wholeDigits + (negative ? 1 : 0) - shape.wholePlaces;
+}
+
+// A field that fits its mask or needs at most a few places more: blanks (or
+// "%"), the "-", a 0 before the point of an amount below 1, the whole digits,
+// the point and the decimals. `digits` holds the whole digits, then the decimals.
+std::string fittedField(bool negative, int wholeDigits, const char* digits, MaskShape shape) {
+    const int excess = excessPlaces(negative, wholeDigits, shape);
+    Builder field;
+    bool zeroBeforePoint = false;
+    if (excess > 0) {
+        field.push_back('%');
+    } else {
+        int blanks = -excess;
+        // A value below 1 gives up one blank for a 0 before the point.
+        if (wholeDigits == 0 && blanks > 0) {
+            --blanks;
+            zeroBeforePoint = true;
+        }
+        field.repeat(' ', blanks);
+    }
+    if (negative) {
+        field.push_back('-');
+    }
+    if (zeroBeforePoint) {
+        field.push_back('0');
+    }
+    field.append(digits, wholeDigits);
+    field.push_back('.');
+    field.append(digits + wholeDigits, shape.decimalPlaces);
+    return field.text();
+}
+
+// The mask rendering of an amount whose whole cents are known: the digits of
+// the cents, at least the two decimals. Nothing when it needs the exponent form.
+std::optional<std::string> centsField(bool negative, std::uint64_t cents, MaskShape shape) {
+    char digits[24];
+    int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, cents).ptr - digits);
+    if (cents < centsPerUnit) {
+        // Below 1: no whole digits, and two decimals with any leading zero.
+        digits[1] = cents < 10 ? digits[0] : digits[1];
+        digits[0] = cents < 10 ? '0' : digits[0];
+        count = centsPlaces;
+    }
+    const int wholeDigits = count - centsPlaces;
+    if (excessPlaces(negative, wholeDigits, shape) > overflowPlaces) {
+        return std::nullopt;
+    }
+    return fittedField(negative, wholeDigits, digits, shape);
+}
+
+// A whole number below 1e16 in magnitude: a sign place and its digits. Nothing
+// for any other value.
+std::optional<std::string> wholeNumberText(double value) {
+    if (!(std::fabs(value) < wholeNumberLimit)) {
+        return std::nullopt;
+    }
+    const auto whole = static_cast<std::int64_t>(value);
+    if (static_cast<double>(whole) != value) {
+        return std::nullopt;
+    }
+    Builder text;
+    text.push_back(whole < 0 ? '-' : ' ');
+    text.appendWhole(static_cast<std::uint64_t>(whole < 0 ? -whole : whole));
+    return text.text();
+}
+
 }  // namespace
 
 std::string plainRendering(double value) {
+    if (auto text = wholeNumberText(value)) {
+        return *text;
+    }
     const DecimalForm form = decimalForm(value);
     const int n = form.count;
     const int p = form.pointPosition;
@@ -188,6 +275,15 @@ std::string plainRendering(double value) {
 
 std::string maskRendering(double value, std::string_view mask) {
     const MaskShape shape = shapeOf(mask);
+    // Amounts to the cent mostly need no digit string: their cents are counted
+    // straight from the exact value. Zero and NaN show without a sign.
+    if (shape.decimalPlaces == centsPlaces) {
+        if (auto cents = quickCents(std::fabs(value))) {
+            if (auto field = centsField(value < 0, *cents, shape)) {
+                return *field;
+            }
+        }
+    }
     const DecimalForm form = decimalForm(value);
 
     // Round the 16-digit form to whole cents (or the mask's decimal places); a
@@ -201,40 +297,17 @@ std::string maskRendering(double value, std::string_view mask) {
     }
     const int p = rounded.pointPosition;
     const int wholeDigits = p > 0 ? p : 0;
-    // The "-" takes a digit place.
-    const int needed = wholeDigits + (form.negative ? 1 : 0);
-    const int excess = needed - shape.wholePlaces;
-    if (excess > overflowPlaces) {
+    if (excessPlaces(form.negative, wholeDigits, shape) > overflowPlaces) {
         return exponentField(form, shape);
     }
-
-    Builder field;
-    bool zeroBeforePoint = false;
-    if (excess > 0) {
-        field.push_back('%');
-    } else {
-        int blanks = -excess;
-        // A value below 1 gives up one blank for a 0 before the point.
-        if (wholeDigits == 0 && blanks > 0) {
-            --blanks;
-            zeroBeforePoint = true;
-        }
-        field.repeat(' ', blanks);
-    }
-    if (form.negative) {
-        field.push_back('-');
-    }
-    if (zeroBeforePoint) {
-        field.push_back('0');
-    }
+    char digits[longestMask + overflowPlaces + 1];
     for (int index = 0; index < wholeDigits; ++index) {
-        field.push_back(rounded.at(index));
+        digits[index] = rounded.at(index);
     }
-    field.push_back('.');
     for (int k = 0; k < shape.decimalPlaces; ++k) {
-        field.push_back(rounded.at(p + k));
+        digits[wholeDigits + k] = rounded.at(p + k);
     }
-    return field.text();
+    return fittedField(form.negative, wholeDigits, digits, shape);
 }
 
 }  // namespace varno

@@ -8,15 +8,35 @@ ScreenModel::ScreenModel() {
     clearScreen();
 }
 
-void ScreenModel::writeChar(std::uint8_t code) {
+Cell* ScreenModel::runStart() {
     if (column_ == pendingWrapColumn) {
         lineEnd();
     }
-    Cell& target = image_.at(row_, column_);
-    target.code = code;
-    target.foreground = static_cast<std::uint8_t>(foreground_);
-    target.background = static_cast<std::uint8_t>(background_);
-    ++column_;
+    return &image_.cells[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)];
+}
+
+void ScreenModel::writeText(std::string_view text) {
+    while (!text.empty()) {
+        Cell* target = runStart();
+        const std::size_t room = static_cast<std::size_t>(pendingWrapColumn - column_);
+        const std::size_t count = std::min(room, text.size());
+        for (std::size_t k = 0; k < count; ++k) {
+            target[k] = blank_;
+            target[k].code = static_cast<std::uint8_t>(text[k]);
+        }
+        column_ += static_cast<int>(count);
+        text.remove_prefix(count);
+    }
+}
+
+void ScreenModel::writeBlanks(int count) {
+    while (count > 0) {
+        Cell* target = runStart();
+        const int run = std::min(pendingWrapColumn - column_, count);
+        std::fill(target, target + run, blank_);
+        column_ += run;
+        count -= run;
+    }
 }
 
 void ScreenModel::lineEnd() {
@@ -32,9 +52,7 @@ void ScreenModel::scrollTextWindow() {
     for (int row = 1; row < textWindowBottom; ++row) {
         image_.cells[row - 1] = image_.cells[row];
     }
-    const Cell blank{' ', static_cast<std::uint8_t>(foreground_),
-                     static_cast<std::uint8_t>(background_)};
-    image_.cells[textWindowBottom - 1].fill(blank);
+    image_.cells[textWindowBottom - 1] = blankRow();
     ++scrolls_;
 }
 
@@ -44,15 +62,21 @@ void ScreenModel::moveCursor(int row, int column) {
 }
 
 void ScreenModel::setColours(int foreground, int background) {
-    foreground_ = foreground & 15;
-    background_ = background & 15;
+    blank_.foreground = static_cast<std::uint8_t>(foreground & 15);
+    blank_.background = static_cast<std::uint8_t>(background & 15);
 }
 
+std::array<Cell, screenColumns> ScreenModel::blankRow() const {
+    std::array<Cell, screenColumns> row;
+    row.fill(blank_);
+    return row;
+}
+
+// One blank row is made and copied into every row.
 void ScreenModel::clearScreen() {
-    const Cell blank{' ', static_cast<std::uint8_t>(foreground_),
-                     static_cast<std::uint8_t>(background_)};
+    const std::array<Cell, screenColumns> blanks = blankRow();
     for (auto& row : image_.cells) {
-        row.fill(blank);
+        row = blanks;
     }
     row_ = 1;
     column_ = 1;

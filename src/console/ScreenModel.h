@@ -1,6 +1,9 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/platform/ScreenImage.h"
 
@@ -16,8 +19,23 @@ class ScreenModel {
 
     ScreenModel();
 
-    // Writes one character under the cursor in the current colours.
-    void writeChar(std::uint8_t code);
+    // Writes one character under the cursor in the current colours. Inline: the
+    // program writes every character of every screen through it.
+    void writeChar(std::uint8_t code) {
+        if (column_ == pendingWrapColumn) {
+            lineEnd();
+        }
+        Cell& target =
+            image_.cells[static_cast<std::size_t>(row_ - 1)][static_cast<std::size_t>(column_ - 1)];
+        target = blank_;
+        target.code = code;
+        ++column_;
+    }
+    // Writes the characters one after the other as writeChar does, a row's
+    // stretch at a time.
+    void writeText(std::string_view text);
+    // Writes `count` blanks (none when 0 or less) as writeText does.
+    void writeBlanks(int count);
     // Column 1 of the next row, scrolling the text window on row 24.
     void lineEnd();
     void moveCursor(int row, int column);
@@ -29,8 +47,8 @@ class ScreenModel {
     int cursorColumn() const { return column_; }
     // Used width of the current line: 0 at column 1, 80 at the pending wrap.
     int usedWidth() const { return column_ - 1; }
-    int foreground() const { return foreground_; }
-    int background() const { return background_; }
+    int foreground() const { return blank_.foreground; }
+    int background() const { return blank_.background; }
     // How many times the text window has scrolled; lets an entry follow its text.
     std::uint64_t scrollCount() const { return scrolls_; }
 
@@ -42,12 +60,17 @@ class ScreenModel {
 
   private:
     void scrollTextWindow();
+    // A row of blanks in the current colours, copied whole into each row cleared.
+    std::array<Cell, screenColumns> blankRow() const;
+    // The cells from the cursor to the end of its row, after a pending wrap
+    // has moved it to a new line.
+    Cell* runStart();
 
     ScreenImage image_;
     int row_ = 1;
     int column_ = 1;
-    int foreground_ = 7;
-    int background_ = 0;
+    // A blank in the current colours: every cell written starts from it.
+    Cell blank_{' ', 7, 0};
     std::uint64_t scrolls_ = 0;
 };
 

@@ -28,6 +28,12 @@ long double runtime(long double value) {
     return held;
 }
 
+// A double the compiler cannot fold into the operation that uses it.
+double runtimeDouble(double value) {
+    volatile double held = value;
+    return held;
+}
+
 // A value as printed with 25 significant digits.
 std::string printed(long double value) {
     char text[64];
@@ -402,6 +408,35 @@ const GuardCase guardFailureCases[] = {
 
 TEST(LoanArithmetic, FormulaGuardTrapsOverflowInvalidAndDivisionByZero) {
     for (const GuardCase& c : guardFailureCases) {
+        EXPECT_EQ(failureOf([&] { guarded(c.formula); }), c.failure) << c.name;
+    }
+}
+
+// A double operation inside a formula faults in the SSE unit, whose flags the x87
+// status word does not show; here the fault leaves a finite result behind, so
+// only those flags tell of it.
+TEST(LoanArithmetic, FormulaGuardTrapsFaultsOfDoubleOperations) {
+    const GuardCase cases[] = {
+        {"a double division by zero, inverted",
+         [] {
+             const double infinite = runtimeDouble(1) / runtimeDouble(0);
+             return static_cast<long double>(runtimeDouble(1) / infinite);
+         },
+         divisionByZero},
+        {"a double overflow, inverted",
+         [] {
+             const double huge = runtimeDouble(1e308) * runtimeDouble(10);
+             return static_cast<long double>(runtimeDouble(1) / huge);
+         },
+         overflow},
+        {"an invalid double operation, compared away",
+         [] {
+             const double undefined = runtimeDouble(0) / runtimeDouble(0);
+             return static_cast<long double>(undefined == undefined ? 1 : 2);
+         },
+         overflow},
+    };
+    for (const GuardCase& c : cases) {
         EXPECT_EQ(failureOf([&] { guarded(c.formula); }), c.failure) << c.name;
     }
 }

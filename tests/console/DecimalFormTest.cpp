@@ -188,5 +188,96 @@ TEST(DecimalForm, QuickWayAgreesWithTheExactWay) {
     EXPECT_LT(undecided, 20000);
 }
 
+// The cents of a 16-digit form as the mask rendering shows them: the digits up
+// to the hundredths, one more when the next digit is 5 or more.
+std::uint64_t centsOf(const DecimalForm& form) {
+    const int hundredths = form.pointPosition + 2;  // digits up to the hundredths
+    std::uint64_t cents = 0;
+    for (int k = 0; k < hundredths; ++k) {
+        cents = cents * 10 + static_cast<std::uint64_t>(k < form.count ? form.digits[k] - '0' : 0);
+    }
+    if (hundredths >= 0 && hundredths < form.count && form.digits[hundredths] >= '5') {
+        ++cents;
+    }
+    return cents;
+}
+
+// Amounts near the half cents, where rounding the 16-digit form and rounding
+// the exact value part: .xx5 read as a double and its neighbours, and the
+// doubles just below a half cent by about what the 16-digit rounding moves.
+std::vector<double> nearHalfCents(std::size_t count) {
+    std::mt19937_64 random(314);
+    std::uniform_int_distribution<std::uint64_t> halfCents(0, 199999999999);  // below 1e9
+    std::uniform_int_distribution<int> digitsBefore(0, 9);
+    std::vector<double> values;
+    while (values.size() < count) {
+        const std::uint64_t odd = halfCents(random) * 2 + 1;
+        const double scale = std::pow(10.0, 9 - digitsBefore(random));
+        const double half =
+            static_cast<double>(odd % static_cast<std::uint64_t>(scale * 200)) / 200;
+        values.push_back(half);
+        double below = half;
+        double above = half;
+        for (int k = 0; k < 3; ++k) {
+            values.push_back(below = std::nextafter(below, 0.0));
+            values.push_back(above = std::nextafter(above, INFINITY));
+        }
+        // A few units of the 16th digit below the half cent.
+        const double sixteenthDigit = std::pow(10.0, std::floor(std::log10(half)) - 15);
+        values.push_back(half - 3 * sixteenthDigit);
+        values.push_back(half - 0.6 * sixteenthDigit);
+        values.push_back(half - 0.4 * sixteenthDigit);
+    }
+    return values;
+}
+
+// The cents counted from the exact value are the 16-digit form's cents whenever
+// they are given; they are given for nearly every amount, and left to the form
+// where the two roundings part.
+TEST(DecimalForm, QuickCentsAgreeWithThe16DigitForm) {
+    std::mt19937_64 random(1200);
+    std::vector<double> values = nearHalfCents(20000);
+    std::uniform_real_distribution<double> amount(0, 1e9);
+    std::uniform_real_distribution<double> magnitude(-8, 9);
+    std::vector<double> amounts;
+    for (int k = 0; k < 20000; ++k) {
+        amounts.push_back(std::round(amount(random) * 100) / 100);  // whole cents
+        amounts.push_back(amount(random) * 0.085 / 12);             // a month's interest
+        amounts.push_back(std::pow(10.0, magnitude(random)));
+    }
+    values.insert(values.end(), amounts.begin(), amounts.end());
+    for (double edge : {1e9, 0x1p-1022, 0x1p-1074, 0.0, 1.0, 0.005}) {
+        values.push_back(edge);
+        values.push_back(std::nextafter(edge, 0.0));
+        values.push_back(std::nextafter(edge, INFINITY));
+    }
+    int parted = 0;
+    for (double value : values) {
+        const auto quick = quickCents(value);
+        const std::uint64_t expected = centsOf(exactDecimalForm(value));
+        if (quick) {
+            ASSERT_LT(value, 1e9) << std::hexfloat << value;
+            ASSERT_EQ(*quick, expected) << std::hexfloat << value;
+        }
+        // Where the exact value and the 16-digit form round apart, quickCents must
+        // have stayed out.
+        const auto exactHundredths = static_cast<long double>(value) * 100;
+        if (value < 1e9 &&
+            static_cast<std::uint64_t>(std::floor(exactHundredths + 0.5L)) != expected) {
+            ++parted;
+            EXPECT_FALSE(quick) << std::hexfloat << value;
+        }
+    }
+    EXPECT_GT(parted, 100);  // the half cents below the double rounding were seen
+    int decided = 0;
+    for (double value : amounts) {
+        decided += quickCents(value) ? 1 : 0;
+    }
+    EXPECT_GT(decided, static_cast<int>(amounts.size()) * 99 / 100);
+    EXPECT_FALSE(quickCents(NAN));
+    EXPECT_FALSE(quickCents(INFINITY));
+    EXPECT_FALSE(quickCents(1e9));
+}
+
 }  // namespace
 }  // namespace varno

@@ -57,6 +57,14 @@ std::vector<RenderingCase> renderingCases() {
         {"the largest double", 1.7976931348623157e308, nullptr, "_1.797693134862316D+308"},
         {"the smallest double", 4.9406564584124654e-324, nullptr, "_4.940656458412465D-324"},
         {"a tiny negative", -1e-300, nullptr, "-1D-300"},
+        {"negative whole number", -1, nullptr, "-1"},
+        {"2^53", 9007199254740992.0, nullptr, "_9007199254740992"},
+        {"the last double below 1e16", 9999999999999998.0, nullptr, "_9999999999999998"},
+        {"the last negative above -1e16", -9999999999999998.0, nullptr, "-9999999999999998"},
+        {"a half above a whole number rounds to 16 digits", 4503599627370495.5, nullptr,
+         "_4503599627370496"},
+        {"the first double above 1e16", 10000000000000002.0, nullptr, "_1D+16"},
+        {"2^63", 9223372036854775808.0, nullptr, "_9.223372036854776D+18"},
 
         // Masks with 9 whole places.
         {"cents rounded", 1234.567, "#########.##", "_____1234.57"},
@@ -81,6 +89,15 @@ std::vector<RenderingCase> renderingCases() {
         {"one place too many after the carry", 999999999.999, "#########.##", "%1000000000.00"},
         {"the sign takes the place", -999999999.5, "#########.##", "%-999999999.50"},
         {"three places too many", 123456789012.34, "#########.##", "%123456789012.34"},
+        {"16 digits first: 0.995", 0.995, "#########.##", "________1.00"},
+        {"16 digits first: 999.995", 999.995, "#########.##", "_____1000.00"},
+        {"below .995 by more than the 16 digits move", 0.99499999, "#########.##", "________0.99"},
+        {"just above half a cent", 0.0050000001, "#########.##", "________0.01"},
+        {"a tiny negative shows its sign", -5e-324, "#########.##", "_______-0.00"},
+        {"the last amount below 1e9", 999999999.99, "#########.##", "999999999.99"},
+        {"the last double below 1e9 carries", 999999999.99999988, "#########.##", "%1000000000.00"},
+        {"1e9", 1e9, "#########.##", "%1000000000.00"},
+        {"the first double above 1e9", 1000000000.0000001, "#########.##", "%1000000000.00"},
 
         // Masks with 6 whole places.
         {"fits", 599.55, "######.##", "___599.55"},
@@ -92,6 +109,8 @@ std::vector<RenderingCase> renderingCases() {
         {"negative exponent form", -12345678901.5, "######.##", "%-12345.68D+06"},
         {"negative four too many with the sign", -123456789.12, "######.##", "%-123456789.12"},
         {"negative five too many with the sign", -1234567890.12, "######.##", "%-12345.68D+05"},
+        {"below 1e9, five too many after the carry", -999999999.995, "######.##", "%-10000.00D+05"},
+        {"below 1e9, four too many after the carry", 999999999.995, "######.##", "%1000000000.00"},
         {"exponent form rounding carries", 99999999999.96, "######.##", "%_10000.00D+07"},
         {"exponent of 100 or more", 1.2345678e120, "######.##", "%_12345.68D+%6"},
         {"the largest double", 1.7976931348623157e308, "######.##", "%_17976.93D+%4"},
@@ -152,6 +171,25 @@ std::vector<double> moneyLikeValues(std::size_t count) {
             value = std::round(value * 100) / 100;  // whole cents, as amounts are
         }
         values.push_back(k % 2 ? -value : value);
+    }
+    return values;
+}
+
+// Whole numbers of every size up to 1e17, negative ones included, and the
+// ones next to 1e16, where the plain rendering turns to exponent notation.
+std::vector<double> wholeNumbers(std::size_t count) {
+    std::mt19937_64 random(1995);
+    std::uniform_real_distribution<double> power(0, 17);
+    std::vector<double> values;
+    for (std::size_t k = 0; k < count; ++k) {
+        const double value = std::floor(std::pow(10.0, power(random)));
+        values.push_back(k % 2 ? -value : value);
+    }
+    double below = 1e16;
+    double above = 1e16;
+    for (int k = 0; k < 20; ++k) {
+        values.push_back(below = std::nextafter(below, 0.0));
+        values.push_back(above = std::nextafter(above, INFINITY));
     }
     return values;
 }
@@ -247,6 +285,9 @@ TEST(NumberRendering, PlainRenderingReadsBackAsTheNearest16DigitDecimal) {
     }
     for (double half : {1234567890123456.5, -0.5000000000000005, 60784114759347.125}) {
         values.push_back(half);
+    }
+    for (double value : wholeNumbers(5000)) {
+        values.push_back(value);
     }
     int identified = 0;
     for (double value : values) {

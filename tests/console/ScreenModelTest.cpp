@@ -122,5 +122,65 @@ TEST(ScreenModel, KeepsEveryCharacterCode) {
     }
 }
 
+// A run of text lands exactly as its characters written one at a time would:
+// the same cells and colours, the same cursor, the same scrolls, from any
+// place (the pending wrap, the foot of the text window, the last row), for
+// runs that end inside a row, at its end, or wrap over several rows.
+TEST(ScreenModel, RunsOfTextLandAsCharacterAfterCharacter) {
+    struct Start {
+        int row, column;
+        bool pendingWrap;  // moved to column 80, then one character written
+    };
+    const Start starts[] = {{1, 1, false},  {3, 79, false},  {5, 80, false}, {7, 80, true},
+                            {24, 1, false}, {24, 70, false}, {24, 80, true}, {25, 60, false}};
+    std::string longText;
+    for (int k = 0; k < 250; ++k) {
+        longText.push_back(static_cast<char>('!' + k % 90));
+    }
+    const std::size_t lengths[] = {0, 1, 2, 11, 80, 81, 160, 250};
+    for (const Start& start : starts) {
+        for (std::size_t length : lengths) {
+            for (bool blanks : {false, true}) {
+                ScreenModel byRun;
+                ScreenModel byChar;
+                for (ScreenModel* screen : {&byRun, &byChar}) {
+                    screen->moveCursor(1, 1);
+                    write(*screen, "kept");
+                    screen->setColours(3, 5);
+                    screen->moveCursor(start.row, start.column);
+                    if (start.pendingWrap) {
+                        write(*screen, "w");
+                    }
+                    screen->setColours(14, 1);
+                }
+                const std::string text =
+                    blanks ? std::string(length, ' ') : longText.substr(0, length);
+                if (blanks) {
+                    byRun.writeBlanks(static_cast<int>(length));
+                } else {
+                    byRun.writeText(text);
+                }
+                write(byChar, text);
+                SCOPED_TRACE(::testing::Message()
+                             << "from " << start.row << "," << start.column
+                             << (start.pendingWrap ? " pending" : "") << ", " << length
+                             << (blanks ? " blanks" : " characters"));
+                EXPECT_EQ(byRun.cursorRow(), byChar.cursorRow());
+                EXPECT_EQ(byRun.cursorColumn(), byChar.cursorColumn());
+                EXPECT_EQ(byRun.scrollCount(), byChar.scrollCount());
+                for (int row = 1; row <= screenRows; ++row) {
+                    for (int column = 1; column <= screenColumns; ++column) {
+                        ASSERT_EQ(byRun.cell(row, column), byChar.cell(row, column))
+                            << "row " << row << ", column " << column;
+                    }
+                }
+            }
+        }
+    }
+    ScreenModel screen;
+    screen.writeBlanks(-3);
+    EXPECT_EQ(screen.cursorColumn(), 1);
+}
+
 }  // namespace
 }  // namespace varno
