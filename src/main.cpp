@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     std::string failure;
     std::vector<std::string> printingProblems;
     {
-        varno::LinuxPlatform platform(session.unicode(), signals, varno::systemPrinterSettings());
+        varno::LinuxPlatform platform(session.unicode(), signals,
+                                      varno::systemPrinterSettings(commandLine.run->printTo));
         try {
             status = varno::runProgram(platform.platform());
         } catch (const varno::ProgramExit& exit) {

@@ -2,7 +2,8 @@
 // job for each report, handed on while the program runs; a report cut off by
 // a signal queues nothing; a spooler that hangs or stops reading costs a few
 // seconds at most and never outlives the program; what went wrong is said on
-// standard error once the terminal is back.
+// standard error once the terminal is back. And --print-to FILE, with no lp
+// at all.
 #include <algorithm>
 #include <filesystem>
 #include <regex>
@@ -208,6 +209,71 @@ TEST_F(PrintingE2eTest, JobTheSpoolerRefusesIsReportedAfterTheTerminalIsRestored
     EXPECT_TRUE(saidAfterTheProgram(
         "varno: the print spooler did not accept the report: lp: Error - no default destination "
         "available."));
+}
+
+// ---- Printing to a file ----
+
+// The date the golden report was printed on (the test clock of the unit tests).
+const std::string goldenPrintDate = "03-14-1997";
+constexpr milliseconds wholeRunLimit{75000};
+
+class PrintToFileE2eTest : public PrintedRunE2eTest {
+  protected:
+    // The program with --print-to FILE and no lp on its PATH.
+    void startPrintingTo(const std::string& file) {
+        const std::string noSpooler = scratchDir() + "/no-lp";
+        std::filesystem::create_directories(noSpooler);
+        start(StartOptions()
+                  .withVariable("PATH=" + noSpooler)
+                  .withRedirections("--print-to '" + file + "'"));
+    }
+};
+
+TEST_F(PrintToFileE2eTest, PrintedRunLeavesTheGoldenReportInTheFile) {
+    const std::string file = scratchDir() + "/report.txt";
+    const std::string dateBefore = todayDateText();
+    startPrintingTo(file);
+    ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(30, "a. borrower"));
+    ASSERT_NO_FATAL_FAILURE(allMonthsToTheSelection(wholeRunLimit));
+    typeKeys("3\r");
+    EXPECT_EQ(waitForExit(), 0);
+    const std::string dateAfter = todayDateText();
+    EXPECT_FALSE(waitForTextAnywhere("varno:", milliseconds(200)));
+
+    const std::string golden = asSpooled(fileText(goldenReportPath.string()));
+    const std::string goldenBorrower = "A. BORROWER on " + goldenPrintDate + "\r\n";
+    const std::size_t at = golden.find(goldenBorrower);
+    ASSERT_NE(at, std::string::npos);
+    const auto printedOn = [&](const std::string& today) {
+        std::string text = golden;
+        return text.replace(at, goldenBorrower.size(), "A. BORROWER on " + today + "\r\n");
+    };
+    const std::string printed = fileText(file);
+    if (printed != printedOn(dateBefore)) {
+        EXPECT_EQ(printed, printedOn(dateAfter)) << "the file has " << printed.size() << " bytes";
+    }
+}
+
+TEST_F(PrintToFileE2eTest, FileThatCannotBeWrittenIsAPrinterErrorWithItsReasonAtTheEnd) {
+    const std::string file = scratchDir() + "/no-such-folder/report.txt";
+    startPrintingTo(file);
+    ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
+    typeKeys("2");
+    ASSERT_TRUE(waitForText(17, "Enter FIRST PAYMENT Date of loan"));
+    typeKeys("01/01/1995\r100000\r0\r8.5\r1\r+0\r0\r1\r");
+    ASSERT_TRUE(waitForText(2, "This amortization is for (enter name) "));
+    typeKeys("a\r");
+    ASSERT_TRUE(waitForText(11, "PRINTER ERROR .... RETURN TO START"));
+    ASSERT_TRUE(waitForText(17, " Enter FIRST PAYMENT Date of loan"));
+    typeKeys("x\r");
+    ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
+    typeKeys("3");
+    EXPECT_EQ(waitForExit(), 0);
+    EXPECT_TRUE(terminalRestored());
+    EXPECT_TRUE(
+        saidAfterTheProgram("varno: cannot print to " + file + ": No such file or directory"));
+    // With --print-to, no other printer is looked for.
+    EXPECT_FALSE(waitForTextAnywhere("no printer", milliseconds(200)));
 }
 
 }  // namespace

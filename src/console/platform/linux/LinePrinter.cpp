@@ -13,20 +13,32 @@ const char* const noPrinterText =
 
 }  // namespace
 
-PrinterSettings systemPrinterSettings() {
+PrinterSettings systemPrinterSettings(std::optional<std::string> printTo) {
     PrinterSettings settings;
     const char* path = std::getenv("PATH");
     settings.searchPath = path != nullptr ? path : "";
+    settings.printTo = std::move(printTo);
     return settings;
 }
 
 LinePrinter::LinePrinter(PrinterSettings settings, const ProgramSignals& signals)
     : settings_(std::move(settings)),
       signals_(signals),
-      spooler_(settings_.searchPath, signals, settings_.spoolerWaits) {}
+      spooler_(settings_.searchPath, signals, settings_.spoolerWaits) {
+    if (settings_.printTo) {
+        file_ = std::make_unique<FilePrinter>(*settings_.printTo);
+    }
+}
 
 std::optional<PrinterFailureKind> LinePrinter::open(std::string_view jobName) {
     close();
+    if (file_) {
+        if (auto failure = file_->open(jobName)) {
+            return failure;
+        }
+        active_ = file_.get();
+        return std::nullopt;
+    }
     for (const std::string& path : settings_.devices) {
         auto device = std::make_unique<DevicePrinter>(path, signals_, settings_.writeWait);
         const std::optional<PrinterFailureKind> failure = device->open(jobName);
@@ -74,6 +86,10 @@ void LinePrinter::close() {
 
 std::vector<std::string> LinePrinter::finish(bool unfinished) {
     std::vector<std::string> problems = spooler_.finish(unfinished && active_ == &spooler_);
+    if (file_) {
+        const std::vector<std::string> fileProblems = file_->finish(unfinished);
+        problems.insert(problems.end(), fileProblems.begin(), fileProblems.end());
+    }
     active_ = nullptr;
     device_.reset();
     if (foundNoPrinter_) {

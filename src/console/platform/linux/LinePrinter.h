@@ -1,12 +1,15 @@
 #pragma once
 // The printer the program prints on: the first line printer device that can
-// be opened for writing, else the system's print spooler.
+// be opened for writing, else the system's print spooler; or, when the user
+// named one, a file instead of either.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/platform/PrinterPort.h"
 #include "console/platform/linux/DevicePrinter.h"
+#include "console/platform/linux/FilePrinter.h"
 #include "console/platform/linux/PrinterTimeouts.h"
 #include "console/platform/linux/ProgramSignals.h"
 #include "console/platform/linux/SpoolerPrinter.h"
@@ -18,13 +21,16 @@ struct PrinterSettings {
     std::vector<std::string> devices{"/dev/lp0", "/dev/usb/lp0"};
     // Where `lp` is looked for, as in PATH.
     std::string searchPath;
+    // The file printed reports go to instead of a printer (--print-to).
+    std::optional<std::string> printTo;
     // A device's wait for one character; the spooler's waits.
     std::chrono::milliseconds writeWait = printerWriteWait;
     SpoolerWaits spoolerWaits;
 };
 
-// The settings of the running program: the standard devices and PATH.
-PrinterSettings systemPrinterSettings();
+// The settings of the running program: the standard devices and PATH, and
+// the file of --print-to, if any.
+PrinterSettings systemPrinterSettings(std::optional<std::string> printTo);
 
 class LinePrinter : public PrinterPort {
   public:
@@ -49,6 +55,7 @@ class LinePrinter : public PrinterPort {
     const ProgramSignals& signals_;
     std::unique_ptr<DevicePrinter> device_;
     SpoolerPrinter spooler_;
+    std::unique_ptr<FilePrinter> file_;
     PrinterPort* active_ = nullptr;
     // An opening found neither a device nor `lp`.
     bool foundNoPrinter_ = false;
