@@ -198,7 +198,9 @@ std::vector<std::string> SpoolerPrinter::finish(bool unfinished) {
         problems_.insert(problems_.end(), handedOn_.size(), why);
         handedOn_.clear();
     }
-    return std::move(problems_);
+    std::vector<std::string> problems = std::move(problems_);
+    problems_.clear();
+    return problems;
 }
 
 }  // namespace varno

@@ -184,6 +184,9 @@ TEST_F(PrinterBackendTest, EveryJobHasItsOwnSpoolerAndTitle) {
 }
 
 TEST_F(PrinterBackendTest, SpoolerGetsOneWriteForEachLine) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own write(2) calls would count too";
+#endif
     fakeSpooler("cat > /dev/null");
     SpoolerPrinter printer = spooler();
     ASSERT_EQ(printer.open(""), std::nullopt);
