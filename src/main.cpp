@@ -20,6 +20,8 @@ namespace {
 
 // A fault in the program itself (EX_SOFTWARE).
 constexpr int exitInternalError = 70;
+// A signal's exit status is 128 and its number.
+constexpr int signalExitBase = 128;
 
 void complain(const std::string& message) {
     std::fputs(("varno: " + message + "\n").c_str(), stderr);
@@ -53,9 +55,10 @@ int main(int argc, char** argv) {
 
     int status = varno::exitNormal;
     std::string failure;
-    std::vector<std::string> rejectedJobs;
+    std::vector<std::string> printingProblems;
     {
-        varno::LinuxPlatform platform(session.unicode(), signals, varno::systemPrinterSettings());
+        varno::LinuxPlatform platform(session.unicode(), signals,
+                                      varno::systemPrinterSettings(commandLine.run->printTo));
         try {
             status = varno::runProgram(platform.platform());
         } catch (const varno::ProgramExit& exit) {
@@ -72,14 +75,20 @@ int main(int argc, char** argv) {
         }
         session.restore();
         signals.terminalRestored();
-        rejectedJobs = platform.finishPrinting();
+        // A report still being printed when the program ends otherwise than
+        // normally was cut off: it is cancelled.
+        printingProblems = platform.finishPrinting(status != varno::exitNormal);
+    }
+    // A signal that came while the program ended ends it as that signal.
+    if (const int signal = signals.terminationSignal(); signal != 0) {
+        status = signalExitBase + signal;
     }
 
     if (!failure.empty()) {
         complain(failure);
     }
-    for (const std::string& reason : rejectedJobs) {
-        complain("the print spooler did not accept the report: " + reason);
+    for (const std::string& problem : printingProblems) {
+        complain(problem);
     }
     return status;
 }

@@ -29,6 +29,7 @@ void reportHeading(Console& console, LoanWorksheet& loan) {
     // The name, typed from row 2, column 53.
     zoneLabel(console, "This amortization is for (enter name) ");
     loan.borrowerName = console.lineEntry();
+    console.namePrintJob(loan.borrowerName);
 
     // The credit block at the top of the page.
     blankLine(console, printer, 5);

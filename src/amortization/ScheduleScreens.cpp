@@ -51,8 +51,10 @@ EntryPoint scheduleStart(Console& console, LoanWorksheet& loan) {
     console.printText(monthsPrompt, Separator::Semicolon);
     loan.monthsToShowText = console.promptedText();
     loan.monthsToShow = parseNumber(loan.monthsToShowText);
-    // An X or x alone goes back to the start of the program; nothing is reset.
+    // An X or x alone goes back to the start of the program; nothing is reset,
+    // and a printed heading is handed on as a report of its own.
     if (loan.monthsToShowText == "X" || loan.monthsToShowText == "x") {
+        console.endPrintJob();
         return EntryPoint::ColdStart;
     }
     // No number means every month of the term.
@@ -98,6 +100,8 @@ EntryPoint scheduleStart(Console& console, LoanWorksheet& loan) {
 // The selection under the schedule: continue from the ending balance, new
 // values, quit, or any other number.
 EntryPoint endSelection(Console& console, LoanWorksheet& loan) {
+    // The schedule has ended: its printed report is handed on now.
+    console.endPrintJob();
     // Row 18 is blanked from column 2 to column 75.
     console.moveCursor(selectionRow, selectionColumn);
     console.printText(selectionRowBlanks, Separator::Newline);

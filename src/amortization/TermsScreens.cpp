@@ -90,6 +90,7 @@ EntryPoint dateEntry(Console& console, LoanWorksheet& loan) {
 
     // Only the capital X leaves.
     if (answer == "X") {
+        console.endPrintJob();
         console.clearScreen();
         return EntryPoint::ColdStart;
     }

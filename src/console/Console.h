@@ -56,6 +56,13 @@ class Console {
     // A pause with no output; keys typed meanwhile wait for the next poll.
     void pause(std::chrono::milliseconds length);
 
+    // ---- Print jobs ----
+    // The name the next print job is known by, such as the borrower's.
+    void namePrintJob(std::string_view name) { printJobName_ = name; }
+    // The printed report is complete: the printer hands it on as one job, and
+    // the next printed character starts a new one, at column 1.
+    void endPrintJob();
+
     // ---- Input ----
     // One line typed at the cursor, exactly as typed.
     std::string lineEntry();
@@ -111,6 +118,7 @@ class Console {
     ScreenModel screen_;
     bool printerOpen_ = false;
     int printerColumn_ = 0;
+    std::string printJobName_;
     SteadyTime toneEndsAt_{0};
 };
 

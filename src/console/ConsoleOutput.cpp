@@ -12,16 +12,31 @@ int Console::usedWidth(Channel channel) const {
 
 void Console::sendToPrinter(std::uint8_t byte) {
     if (!printerOpen_) {
-        if (auto failure = platform_.printer.open()) {
+        if (auto failure = platform_.printer.open(printJobName_)) {
+            printerColumn_ = 0;
             throw PrinterFailure(*failure);
         }
         printerOpen_ = true;
     }
     if (auto failure = platform_.printer.send(byte)) {
         // The next character opens the printer again, so that a printer
-        // switched on after a failure works without restarting the program.
+        // switched on after a failure works without restarting the program;
+        // its job starts at the start of a line.
         platform_.printer.close();
         printerOpen_ = false;
+        printerColumn_ = 0;
+        throw PrinterFailure(*failure);
+    }
+}
+
+void Console::endPrintJob() {
+    if (!printerOpen_) {
+        return;
+    }
+    printerOpen_ = false;
+    printerColumn_ = 0;
+    if (auto failure = platform_.printer.endJob()) {
+        platform_.printer.close();
         throw PrinterFailure(*failure);
     }
 }

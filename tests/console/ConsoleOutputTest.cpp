@@ -322,8 +322,9 @@ TEST_F(ConsoleOutput, PrinterFailureComesAtTheFailingCharacter) {
             EXPECT_STREQ(failure.what(), c.text);
         }
         // The characters before it went out; the rest of the item did not.
+        // The next job starts at the start of a line.
         EXPECT_EQ(platform.printer.text(), "first line\r\nab") << c.text;
-        EXPECT_EQ(printerConsole.printerUsedWidth(), 2) << c.text;
+        EXPECT_EQ(printerConsole.printerUsedWidth(), 0) << c.text;
         // The next character opens the printer again and is printed.
         printerConsole.printText(Channel::Printer, "x", Separator::Semicolon);
         EXPECT_EQ(platform.printer.text(), "first line\r\nabx") << c.text;
@@ -363,7 +364,10 @@ TEST_F(ConsoleOutput, PrinterFailureInTheZoneBlanks) {
     vp.printer.failAtCharacter(PrinterFailureKind::DeviceFault, 8);
     EXPECT_THROW(console.printText(Channel::Printer, "ab", Separator::Comma), PrinterFailure);
     EXPECT_EQ(printed(), "ab     ");
-    EXPECT_EQ(console.printerUsedWidth(), 7);
+    // The next job's zones count from the start of a line, not from column 8.
+    EXPECT_EQ(console.printerUsedWidth(), 0);
+    console.printText(Channel::Printer, "", Separator::Comma);
+    EXPECT_EQ(printed(), "ab     " + std::string(14, ' '));
 }
 
 // ---- Tones and the bell ----

@@ -236,8 +236,17 @@ TEST_F(AmortizationE2eTest, PrintedRunWithoutAnyPrinterRecoversToTheLoanTerms) {
 
     typeKeys("x\r");
     quitFromMenu();
-    // Nothing was spooled, so nothing is reported after the program.
-    EXPECT_FALSE(waitForTextAnywhere("varno:", std::chrono::milliseconds(200)));
+    // After the program, the reason and what to do, on rows 1 and 2.
+    const std::string reason =
+        "varno: no printer: no /dev/lp0 or /dev/usb/lp0 to write to, and no lp command on PATH; "
+        "install cups-client for lp, or print to a file with --print-to FILE";
+    EXPECT_TRUE(waitForScreen(
+        [&](const std::vector<std::string>& rows) {
+            std::string second = rows.size() > 1 ? rows[1] : "";
+            second.erase(second.find_last_not_of(' ') + 1);
+            return !rows.empty() && rows[0] + second == reason;
+        },
+        "the reason on rows 1 and 2"));
 }
 
 }  // namespace

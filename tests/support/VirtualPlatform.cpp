@@ -140,9 +140,15 @@ void RecordingPrinter::failAtCharacter(PrinterFailureKind kind, long n) {
     failCountdown_ = n;
 }
 
-std::optional<PrinterFailureKind> RecordingPrinter::open() {
+std::optional<PrinterFailureKind> RecordingPrinter::open(std::string_view jobName) {
     ++opens;
+    jobNames.emplace_back(jobName);
     return offKind_;
+}
+
+std::optional<PrinterFailureKind> RecordingPrinter::endJob() {
+    jobEnds.push_back(bytes.size());
+    return std::nullopt;
 }
 
 std::optional<PrinterFailureKind> RecordingPrinter::send(std::uint8_t byte) {

@@ -155,8 +155,9 @@ class RecordingPrinter : public PrinterPort {
     }
     void switchOn() { offKind_.reset(); }
 
-    std::optional<PrinterFailureKind> open() override;
+    std::optional<PrinterFailureKind> open(std::string_view jobName) override;
     std::optional<PrinterFailureKind> send(std::uint8_t byte) override;
+    std::optional<PrinterFailureKind> endJob() override;
     void close() override { ++closes; }
 
     // Everything printed, as text.
@@ -165,6 +166,10 @@ class RecordingPrinter : public PrinterPort {
     std::vector<std::uint8_t> bytes;
     int opens = 0;
     int closes = 0;
+    // The name of each job opened, and how many bytes had been printed at
+    // the end of each job ended.
+    std::vector<std::string> jobNames;
+    std::vector<std::size_t> jobEnds;
 
   private:
     std::optional<PrinterFailureKind> offKind_;

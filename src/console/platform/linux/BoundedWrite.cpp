@@ -10,7 +10,8 @@
 
 namespace varno {
 
-int writeWithin(int fd, std::string_view bytes, std::chrono::milliseconds wait) {
+int writeWithin(int fd, std::string_view bytes, std::chrono::milliseconds wait,
+                const SignalWait& signals) {
     const auto end = std::chrono::steady_clock::now() + wait;
     bool saidReady = false;
     while (!bytes.empty()) {
@@ -30,17 +31,16 @@ int writeWithin(int fd, std::string_view bytes, std::chrono::milliseconds wait) 
         if (now >= end) {
             return EAGAIN;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
-        const int pause = static_cast<int>(std::min<long>(left + 1, deviceRetryInterval.count()));
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
+        const auto pause = std::min(left + std::chrono::milliseconds(1), deviceRetryInterval);
         if (saidReady) {
             // Ready by poll(2) and still refusing: a device that cannot say
             // when it is ready. Never spin on it.
-            ::poll(nullptr, 0, pause);
+            signals.sleep(-1, 0, pause);
             saidReady = false;
             continue;
         }
-        pollfd ready{fd, POLLOUT, 0};
-        saidReady = ::poll(&ready, 1, pause) > 0 && (ready.revents & POLLOUT) != 0;
+        saidReady = signals.sleep(fd, POLLOUT, pause);
     }
     return 0;
 }

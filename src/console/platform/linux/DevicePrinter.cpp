@@ -12,7 +12,7 @@
 
 namespace varno {
 
-std::optional<PrinterFailureKind> DevicePrinter::open() {
+std::optional<PrinterFailureKind> DevicePrinter::open(std::string_view) {
     close();
     fd_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd_ < 0) {
@@ -40,7 +40,8 @@ std::optional<PrinterFailureKind> DevicePrinter::send(std::uint8_t byte) {
         return PrinterFailureKind::DeviceUnavailable;
     }
     const char character = static_cast<char>(byte);
-    const int error = writeWithin(fd_, std::string_view(&character, 1), writeWait_);
+    const int error =
+        writeWithin(fd_, std::string_view(&character, 1), writeWait_, SignalWait(signals_));
     if (error == 0) {
         return std::nullopt;
     }

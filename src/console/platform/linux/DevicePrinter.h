@@ -1,27 +1,32 @@
 #pragma once
 // A line printer device (/dev/lp0, /dev/usb/lp0): bytes as they are, one at
 // a time, each write given a few seconds at most; the printer's status read
-// with LPGETSTATUS to tell what stopped it.
+// with LPGETSTATUS to tell what stopped it. Its characters go out as they
+// are printed, so that a job's end changes nothing.
 #include <chrono>
 #include <string>
 
 #include "console/platform/PrinterPort.h"
 #include "console/platform/linux/PrinterTimeouts.h"
+#include "console/platform/linux/ProgramSignals.h"
 
 namespace varno {
 
 class DevicePrinter : public PrinterPort {
   public:
-    explicit DevicePrinter(std::string path, std::chrono::milliseconds writeWait = printerWriteWait)
-        : path_(std::move(path)), writeWait_(writeWait) {}
+    DevicePrinter(std::string path, const ProgramSignals& signals,
+                  std::chrono::milliseconds writeWait = printerWriteWait)
+        : path_(std::move(path)), signals_(signals), writeWait_(writeWait) {}
     ~DevicePrinter() override { close(); }
     DevicePrinter(const DevicePrinter&) = delete;
     DevicePrinter& operator=(const DevicePrinter&) = delete;
 
     // DeviceUnavailable when the device cannot be opened for writing; the
     // failure its status shows when it is not ready.
-    std::optional<PrinterFailureKind> open() override;
+    std::optional<PrinterFailureKind> open(std::string_view jobName) override;
+    // A signal that asks the program to end cuts a write's wait short.
     std::optional<PrinterFailureKind> send(std::uint8_t byte) override;
+    std::optional<PrinterFailureKind> endJob() override { return std::nullopt; }
     void close() override;
 
   private:
@@ -29,6 +34,7 @@ class DevicePrinter : public PrinterPort {
     std::optional<PrinterFailureKind> statusFailure() const;
 
     std::string path_;
+    const ProgramSignals& signals_;
     std::chrono::milliseconds writeWait_;
     int fd_ = -1;
 };

@@ -25,9 +25,10 @@ class LinuxPlatform {
     LinuxPlatform(bool unicode, const ProgramSignals& signals, PrinterSettings printer);
 
     Platform& platform() { return platform_; }
-    // At the end of the program, after the terminal is restored: closes the
-    // print job and waits for the spooler. Why each job was not accepted.
-    std::vector<std::string> finishPrinting() { return printer_.finish(); }
+    // At the end of the program, after the terminal is restored: ends the
+    // print job under way (cancelled when `unfinished`) and waits a few
+    // seconds at most for the spooler. What went wrong with printing.
+    std::vector<std::string> finishPrinting(bool unfinished) { return printer_.finish(unfinished); }
 
   private:
     SystemClock clock_;

@@ -23,6 +23,7 @@ constexpr int highestSignal = 65;
 // Everything a signal handler touches: fixed storage, set before the handlers.
 int wakePipe[2] = {-1, -1};
 volatile sig_atomic_t pendingTermination = 0;
+volatile sig_atomic_t terminationsReceived = 0;
 volatile sig_atomic_t pendingResize = 0;
 volatile sig_atomic_t terminalNeedsReset = 0;
 volatile sig_atomic_t crashing = 0;
@@ -44,6 +45,7 @@ void onTermination(int signal) {
     if (pendingTermination == 0) {
         pendingTermination = signal;
     }
+    terminationsReceived = terminationsReceived + 1;
     wake();
 }
 
@@ -82,6 +84,7 @@ void install(int signal, void (*handler)(int), int flags) {
 
 ProgramSignals::ProgramSignals() {
     pendingTermination = 0;
+    terminationsReceived = 0;
     if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         wakePipe[0] = wakePipe[1] = -1;
     }
@@ -144,6 +147,10 @@ bool ProgramSignals::takeResize() const {
 
 int ProgramSignals::terminationSignal() const {
     return pendingTermination;
+}
+
+int ProgramSignals::terminationCount() const {
+    return terminationsReceived;
 }
 
 void ProgramSignals::checkTermination() const {

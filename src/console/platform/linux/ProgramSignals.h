@@ -35,6 +35,9 @@ class ProgramSignals {
     bool takeResize() const;
     // The signal that asked the program to end, or 0.
     int terminationSignal() const;
+    // How many signals that ask the program to end have come, so that a wait
+    // can tell whether one came while it waited.
+    int terminationCount() const;
     // Ends the program (ProgramExit with 128 + the signal) once such a signal came.
     void checkTermination() const;
 };

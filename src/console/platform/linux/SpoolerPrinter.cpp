@@ -1,62 +1,40 @@
 #include "console/platform/linux/SpoolerPrinter.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <thread>
+#include <ctime>
 
-#include "console/CodePage437.h"
+#include "console/Failures.h"
 #include "console/platform/linux/BoundedWrite.h"
-#include "console/platform/linux/PrinterTimeouts.h"
-
-extern char** environ;
+#include "console/platform/linux/JobTitle.h"
+#include "console/platform/linux/SignalWait.h"
 
 namespace varno {
 
 namespace {
 
-// `lp` with fixed arguments: the job's title. The destination is the user's
-// default, or LPDEST or PRINTER, which `lp` reads itself.
 constexpr const char* spoolerName = "lp";
-constexpr const char* jobTitle = "VARNO report";
-constexpr std::size_t longestMessage = 4096;
-constexpr std::uint8_t firstHighCode = 0x80;
+constexpr const char* refusedStart = "the print spooler did not accept the report: ";
 
-// Waits up to `wait` for the child to end; its wait status, or nothing.
-std::optional<int> waitForExit(pid_t child, std::chrono::milliseconds wait) {
-    const auto end = std::chrono::steady_clock::now() + wait;
-    while (true) {
-        int status = 0;
-        const pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child) {
-            return status;
-        }
-        if (done < 0 && errno != EINTR) {
-            return std::nullopt;
-        }
-        if (std::chrono::steady_clock::now() >= end) {
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(spoolerExitPollInterval);
-    }
+// A wait as people read it: "5 s", "0.3 s".
+std::string secondsText(std::chrono::milliseconds wait) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", static_cast<double>(wait.count()) / 1000.0);
+    return text;
+}
+
+// The local time now, for the job's title.
+std::tm localTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
 }
 
 }  // namespace
-
-std::string spoolerBytes(std::uint8_t code) {
-    if (code < firstHighCode) {
-        return std::string(1, static_cast<char>(code));
-    }
-    std::string out;
-    appendUtf8(out, cp437ToUnicode(code));
-    return out;
-}
 
 std::string SpoolerPrinter::findSpooler() const {
     std::size_t start = 0;
@@ -78,121 +56,151 @@ std::string SpoolerPrinter::findSpooler() const {
     return {};
 }
 
-std::optional<PrinterFailureKind> SpoolerPrinter::open() {
-    close();
+std::optional<PrinterFailureKind> SpoolerPrinter::open(std::string_view jobName) {
+    if (job_) {
+        cancel("an unfinished report was not printed");
+    }
+    collectEnded();
     const std::string program = findSpooler();
-    if (program.empty()) {
+    missing_ = program.empty();
+    if (missing_) {
         return PrinterFailureKind::DeviceUnavailable;
     }
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        return PrinterFailureKind::DeviceIoError;
-    }
-    // lp's own messages are kept for the end of the program, never shown on the screen.
-    messages_ = memfd_create("varno-lp", MFD_CLOEXEC);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
-    if (messages_ >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, messages_, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, messages_, STDERR_FILENO);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    }
-    // lp gets SIGPIPE back (the program ignores it), and its own process
-    // group, so that the terminal's signals leave the job alone.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-
-    std::string title = jobTitle;
-    std::string name = spoolerName;
-    std::string titleOption = "-t";
-    char* arguments[] = {name.data(), titleOption.data(), title.data(), nullptr};
-    pid_t child = -1;
-    const int spawned =
-        posix_spawn(&child, program.c_str(), &actions, &attributes, arguments, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ::close(pipeEnds[0]);
-    if (spawned != 0) {
-        ::close(pipeEnds[1]);
-        if (messages_ >= 0) {
-            ::close(messages_);
-            messages_ = -1;
-        }
+    auto started = SpoolerProcess::start(program, printJobTitle(jobName, localTimeNow()));
+    if (const int* error = std::get_if<int>(&started)) {
+        problems_.push_back(std::string("the print spooler could not be started: ") +
+                            std::strerror(*error));
         return PrinterFailureKind::DeviceUnavailable;
     }
-    child_ = child;
-    input_ = pipeEnds[1];
-    fcntl(input_, F_SETFL, fcntl(input_, F_GETFL) | O_NONBLOCK);
-    writeFailed_ = false;
+    job_.emplace(std::move(std::get<SpoolerProcess>(started)));
+    text_ = JobText{};
     return std::nullopt;
 }
 
 std::optional<PrinterFailureKind> SpoolerPrinter::send(std::uint8_t byte) {
-    if (input_ < 0) {
+    if (!job_) {
         return PrinterFailureKind::DeviceUnavailable;
     }
-    const int error = writeWithin(input_, spoolerBytes(byte), writeWait_);
+    if (std::optional<std::string> line = text_.add(byte)) {
+        return write(*line);
+    }
+    return std::nullopt;
+}
+
+std::optional<PrinterFailureKind> SpoolerPrinter::write(const std::string& bytes) {
+    // A report cut off by a signal stops at the end of its line.
+    const SignalWait signals(signals_);
+    signals.check();
+    const int error = writeWithin(job_->input(), bytes, waits_.write, signals);
     if (error == 0) {
         return std::nullopt;
     }
-    writeFailed_ = true;
-    return error == EAGAIN ? PrinterFailureKind::DeviceTimeout : PrinterFailureKind::DeviceIoError;
+    if (error == EAGAIN) {
+        cancel("lp stopped reading the report for " + secondsText(waits_.write) +
+               ": it was ended, and the report was not printed");
+        return PrinterFailureKind::DeviceTimeout;
+    }
+    // lp closed its input: it is ending by itself, and its status says why.
+    const auto end = std::chrono::steady_clock::now() + waits_.endGrace;
+    while (!job_->ended() && std::chrono::steady_clock::now() < end) {
+        signals.sleep(-1, 0, spoolerExitPollInterval);
+    }
+    cancel("lp stopped reading the report (" + std::string(std::strerror(error)) +
+           "): the report was not printed");
+    return PrinterFailureKind::DeviceIoError;
+}
+
+std::optional<PrinterFailureKind> SpoolerPrinter::endJob() {
+    if (!job_) {
+        return std::nullopt;
+    }
+    const std::string rest = text_.finish();
+    if (!rest.empty()) {
+        if (auto failure = write(rest)) {
+            return failure;
+        }
+    }
+    job_->closeInput();
+    handedOn_.push_back(std::move(*job_));
+    job_.reset();
+    collectEnded();
+    return std::nullopt;
 }
 
 void SpoolerPrinter::close() {
-    if (input_ >= 0) {
-        ::close(input_);
-        input_ = -1;
-    }
-    if (child_ < 0) {
-        return;
-    }
-    const std::optional<int> status = waitForExit(child_, finishWait_);
-    const std::string said = spoolerMessage();
-    std::string problem;
-    if (!status) {
-        problem = "lp did not finish in time";
-    } else if (WIFSIGNALED(*status)) {
-        problem = "lp was ended by signal " + std::to_string(WTERMSIG(*status));
-    } else if (WIFEXITED(*status) && WEXITSTATUS(*status) != 0) {
-        problem = "lp exited with status " + std::to_string(WEXITSTATUS(*status));
-    } else if (writeFailed_) {
-        problem = "lp stopped reading the report";
-    }
-    if (!problem.empty()) {
-        rejected_.push_back(said.empty() ? problem : said);
-    }
-    child_ = -1;
-    writeFailed_ = false;
-    if (messages_ >= 0) {
-        ::close(messages_);
-        messages_ = -1;
+    if (job_) {
+        cancel("a report whose printing failed was not printed");
     }
 }
 
-std::string SpoolerPrinter::spoolerMessage() const {
-    if (messages_ < 0) {
-        return {};
+void SpoolerPrinter::cancel(const std::string& why) {
+    // An lp that has ended by itself says why; one still running is ended
+    // while its input is open, so that it submits nothing.
+    const bool endedByItself = job_->ended();
+    endSpoolers({&*job_}, waits_.endGrace);
+    const std::string said = endedByItself ? job_->problem() : std::string();
+    problems_.push_back(said.empty() ? why : refusedStart + said);
+    job_.reset();
+    text_ = JobText{};
+}
+
+void SpoolerPrinter::collectEnded() {
+    for (auto it = handedOn_.begin(); it != handedOn_.end();) {
+        if (!it->ended()) {
+            ++it;
+            continue;
+        }
+        if (const std::string problem = it->problem(); !problem.empty()) {
+            problems_.push_back(refusedStart + problem);
+        }
+        it = handedOn_.erase(it);
     }
-    std::string text(longestMessage, '\0');
-    const ssize_t length = pread(messages_, text.data(), text.size(), 0);
-    text.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-    // The last line that says something.
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
-        text.pop_back();
+}
+
+std::vector<std::string> SpoolerPrinter::finish(bool unfinished) {
+    const SignalWait signals = SignalWait::fromNow(signals_);
+    // The ending of the jobs that do not finish comes out of the same time.
+    const auto deadline = std::chrono::steady_clock::now() + waits_.quit - waits_.endGrace;
+    bool interrupted = false;
+    try {
+        if (job_ && unfinished) {
+            cancel("the unfinished report was not printed");
+        } else if (job_) {
+            endJob();
+        }
+        for (collectEnded(); !handedOn_.empty(); collectEnded()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline) {
+                break;
+            }
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+            signals.sleep(-1, 0, std::min(left, spoolerExitPollInterval));
+        }
+    } catch (const ProgramExit&) {
+        // The program ends at once: whatever lp has not finished is ended.
+        interrupted = true;
+        if (job_) {
+            cancel("the unfinished report was not printed");
+        }
     }
-    const std::size_t lineStart = text.find_last_of('\n');
-    return lineStart == std::string::npos ? text : text.substr(lineStart + 1);
+    if (!handedOn_.empty()) {
+        std::vector<SpoolerProcess*> left;
+        for (SpoolerProcess& process : handedOn_) {
+            left.push_back(&process);
+        }
+        endSpoolers(left, waits_.endGrace);
+        const std::string why =
+            interrupted
+                ? "lp was ended by a signal to the program before it had handed the "
+                  "report to the spooler; the report may not be printed"
+                : "lp had not handed the report to the spooler after " + secondsText(waits_.quit) +
+                      " and was ended; the report may not be printed";
+        problems_.insert(problems_.end(), handedOn_.size(), why);
+        handedOn_.clear();
+    }
+    std::vector<std::string> problems = std::move(problems_);
+    problems_.clear();
+    return problems;
 }
 
 }  // namespace varno

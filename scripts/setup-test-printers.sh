@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Sets up the CUPS queues the printing end-to-end tests print on, as root:
+#   varno-raw  a raw queue on file:/dev/null whose jobs stay in /var/spool/cups
+#              (PreserveJobFiles Yes), so that a test can read what it got;
+#   varno-pdf  a cups-pdf queue, which writes each job as a PDF file.
+# Installs cups, cups-client, printer-driver-cups-pdf and poppler-utils when
+# they are missing, and starts cupsd when it is not running. Needs no terminal.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh cups cups-client printer-driver-cups-pdf poppler-utils
+
+# Waits up to ten seconds for the scheduler to answer.
+wait_for_cupsd() {
+    for _ in $(seq 1 100); do
+        if lpstat -r 2>/dev/null | grep -qx "scheduler is running"; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "cupsd did not start" >&2
+    return 1
+}
+
+# Job files are kept after printing, so the raw queue's jobs can be read back.
+conf=/etc/cups/cupsd.conf
+if ! grep -qx "PreserveJobFiles Yes" "$conf"; then
+    sed -i '/^PreserveJobFiles /d' "$conf"
+    echo "PreserveJobFiles Yes" >> "$conf"
+    restart=yes
+fi
+
+if ! lpstat -r 2>/dev/null | grep -qx "scheduler is running"; then
+    /usr/sbin/cupsd
+elif [ "${restart:-}" = yes ]; then
+    # cupsctl makes the running scheduler read its configuration again.
+    cupsctl PreserveJobFiles=Yes
+fi
+wait_for_cupsd
+
+# Raw queues and printer drivers are deprecated in CUPS 2.4 but still work;
+# lpadmin says so on standard error.
+lpadmin -p varno-raw -E -v file:/dev/null -m raw 2>/dev/null
+ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n 1)
+lpadmin -p varno-pdf -E -v cups-pdf:/ -P "$ppd" 2>/dev/null
+wait_for_cupsd
+lpstat -p varno-raw -p varno-pdf

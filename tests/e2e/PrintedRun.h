@@ -1,0 +1,110 @@
+#pragma once
+// What the printing scenarios share: a printed loan run typed from the menu,
+// the golden report as a spooler gets it, and the program's standard error
+// read on the restored screen.
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/VarnoE2eTest.h"
+
+namespace varno::e2e {
+
+// The golden 30-year report, as the printer channel prints it.
+inline const std::filesystem::path goldenReportPath =
+    std::filesystem::path(__FILE__).parent_path().parent_path() / "amortization" / "golden" /
+    "printed-30-year-run.txt";
+
+// A text as a print job hands it to a spooler: without the line ends that
+// follow its last form feed.
+inline std::string asSpooled(std::string text) {
+    const std::size_t formFeed = text.rfind('\f');
+    if (formFeed != std::string::npos &&
+        text.find_first_not_of("\r\n", formFeed + 1) == std::string::npos) {
+        text.resize(formFeed + 1);
+    }
+    return text;
+}
+
+// The text without its blanks and line ends, so that a message can be found
+// on the screen however it wrapped.
+inline std::string squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c != ' ' && c != '\n' && c != '\r') {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// Waits a while for the file to appear.
+inline bool fileAppears(const std::filesystem::path& path,
+                        std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::filesystem::exists(path);
+}
+
+// Whether a process runs; one that nobody reaped counts as running.
+inline bool processRuns(pid_t pid) {
+    return pid > 0 && kill(pid, 0) == 0;
+}
+
+class PrintedRunE2eTest : public VarnoE2eTest {
+  protected:
+    void SetUp() override {
+        VarnoE2eTest::SetUp();
+        if (printerDevicePresent()) {
+            GTEST_SKIP() << "a printer device is present: the program would print on it";
+        }
+    }
+
+    // From the menu: 100000 at 8.5 % for `years` from January 1995,
+    // confirmed, printed for the borrower, to the months prompt.
+    void printedRunToTheMonthsPrompt(int years, const std::string& borrower) {
+        ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
+        typeKeys("2");
+        ASSERT_TRUE(waitForText(17, "Enter FIRST PAYMENT Date of loan"));
+        typeKeys("01/01/1995\r100000\r0\r8.5\r" + std::to_string(years) + "\r");
+        printedFromTheConfirmation(borrower);
+    }
+    // The confirmation, no payoff balance, no additional payment, printed;
+    // the name, the heading's closing prompt and the printer prompt.
+    void printedFromTheConfirmation(const std::string& borrower) {
+        ASSERT_TRUE(waitForText(18, " Is all the above correct (+) = YES (-)= NO "));
+        typeKeys("+0\r0\r1\r");
+        ASSERT_TRUE(waitForText(2, "This amortization is for (enter name) "));
+        typeKeys(borrower + "\r");
+        ASSERT_TRUE(waitForTextAnywhere("Press any key to continue >> ? "));
+        typeKeys("\r");
+        ASSERT_TRUE(waitForText(2, "PRESS ENTER ? "));
+        typeKeys("\r");
+        ASSERT_TRUE(waitForTextAnywhere("How many months to display/print"));
+    }
+    // Every month, to the selection.
+    void allMonthsToTheSelection(std::chrono::milliseconds limit = waitLimit) {
+        typeKeys("\r");
+        ASSERT_TRUE(waitForText(24, "3) QUIT  ? ", limit));
+    }
+    // Whether standard error said this, once the terminal was restored.
+    ::testing::AssertionResult saidAfterTheProgram(const std::string& message) {
+        return waitForScreen(
+            [&](const std::vector<std::string>& rows) {
+                std::string all;
+                for (const std::string& line : rows) {
+                    all += line;
+                }
+                return squeezed(all).find(squeezed(message)) != std::string::npos;
+            },
+            "\"" + message + "\" after the program");
+    }
+};
+
+}  // namespace varno::e2e
