@@ -10,10 +10,15 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh cups cups-client printer-driver-cups-pdf poppler-utils
 
+# The scheduler's answer is read whole, so that no early reader can fail the pipe.
+scheduler_running() {
+    [ "$(lpstat -r 2>/dev/null || true)" = "scheduler is running" ]
+}
+
 # Waits up to ten seconds for the scheduler to answer.
 wait_for_cupsd() {
     for _ in $(seq 1 100); do
-        if lpstat -r 2>/dev/null | grep -qx "scheduler is running"; then
+        if scheduler_running; then
             return 0
         fi
         sleep 0.1
@@ -30,7 +35,7 @@ if ! grep -qx "PreserveJobFiles Yes" "$conf"; then
     restart=yes
 fi
 
-if ! lpstat -r 2>/dev/null | grep -qx "scheduler is running"; then
+if ! scheduler_running; then
     /usr/sbin/cupsd
 elif [ "${restart:-}" = yes ]; then
     # cupsctl makes the running scheduler read its configuration again.
