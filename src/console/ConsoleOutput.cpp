@@ -114,11 +114,12 @@ void Console::tabTo(int column) {
     }
 }
 
+// The screen stands while the tone plays out.
 void Console::waitForTone() {
     const SteadyTime now = platform_.clock.steadyNow();
     if (now < toneEndsAt_) {
         showScreen();
-        platform_.clock.sleepFor(toneEndsAt_ - now);
+        platform_.keyboard.pauseUntil(toneEndsAt_);
     }
 }
 
@@ -135,9 +136,11 @@ void Console::tone(int frequencyHz, int clockTicks) {
     toneEndsAt_ = platform_.clock.steadyNow() + length;
 }
 
+// The screen stands for the whole length, as the program goes on only after
+// it; keys typed meanwhile are kept.
 void Console::pause(std::chrono::milliseconds length) {
     showScreen();
-    platform_.clock.sleepFor(length);
+    platform_.keyboard.pauseUntil(platform_.clock.steadyNow() + length);
 }
 
 }  // namespace varno

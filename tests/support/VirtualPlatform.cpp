@@ -101,6 +101,11 @@ void ScriptedKeyboard::discardTypeAhead() {
     }
 }
 
+void ScriptedKeyboard::pauseUntil(SteadyTime end) {
+    const SteadyTime now = clock_.steadyNow();
+    clock_.sleepFor(std::max(end, now) - now);
+}
+
 void VirtualTerminal::present(const ScreenImage& image) {
     last_ = image;
     ++presents_;

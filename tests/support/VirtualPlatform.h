@@ -35,7 +35,8 @@ class TestClock : public Clock {
 
     ClockReading now() override;
     SteadyTime steadyNow() override { return elapsed_; }
-    void sleepFor(std::chrono::milliseconds length) override;
+    // A pause or a tone wait of the program, as the keyboard lets it pass.
+    void sleepFor(std::chrono::milliseconds length);
 
     // The total time the program has spent in pauses and tone waits.
     std::chrono::milliseconds slept() const { return slept_; }
@@ -65,6 +66,8 @@ class ScriptedKeyboard : public Keyboard {
     std::string poll() override;
     bool waitForKey(std::optional<SteadyTime> deadline) override;
     void discardTypeAhead() override;
+    // The clock sleeps to `end`.
+    void pauseUntil(SteadyTime end) override;
 
     bool exhausted() const { return keys_.empty(); }
     std::size_t keysLeft() const { return keys_.size(); }

@@ -19,6 +19,9 @@ class Keyboard {
     virtual bool waitForKey(std::optional<SteadyTime> deadline) = 0;
     // Throws away every key typed ahead.
     virtual void discardTypeAhead() = 0;
+    // Lets time pass until the moment `end` without taking a key: keys typed
+    // meanwhile wait for later polls.
+    virtual void pauseUntil(SteadyTime end) = 0;
 };
 
 // The keyboard lock state: the PC keyboard flag byte (0x40 Caps Lock, 0x20 Num Lock ...).
