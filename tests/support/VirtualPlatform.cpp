@@ -1,5 +1,6 @@
 #include "support/VirtualPlatform.h"
 
+#include "console/KeyCodes.h"
 #include "support/ScreenText.h"
 
 namespace varno::testing {
@@ -101,9 +102,28 @@ void ScriptedKeyboard::discardTypeAhead() {
     }
 }
 
-void ScriptedKeyboard::pauseUntil(SteadyTime end) {
+std::optional<SteadyTime> ScriptedKeyboard::breakTypedBy(SteadyTime limit) const {
+    for (const ScriptedKey& key : keys_) {
+        if (key.availableAt > limit) {
+            break;
+        }
+        if (key.text == std::string(1, ch::CtrlC)) {
+            return key.availableAt;
+        }
+    }
+    return std::nullopt;
+}
+
+bool ScriptedKeyboard::pauseUntil(SteadyTime end, BreakInPause breakRule) {
     const SteadyTime now = clock_.steadyNow();
-    clock_.sleepFor(std::max(end, now) - now);
+    SteadyTime until = std::max(end, now);
+    if (breakRule == BreakInPause::EndsPause) {
+        if (const std::optional<SteadyTime> typed = breakTypedBy(until)) {
+            until = std::max(*typed, now);
+        }
+    }
+    clock_.sleepFor(until - now);
+    return breakTypedBy(clock_.steadyNow()).has_value();
 }
 
 void VirtualTerminal::present(const ScreenImage& image) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "console/Failures.h"
+#include "console/KeyCodes.h"
 
 namespace varno {
 
@@ -69,12 +70,16 @@ bool TerminalKeyboard::waitForKey(std::optional<SteadyTime> deadline) {
 
 // The pause keeps its length whatever wakes it: a size change is shown and
 // the sleep goes on, typed keys are queued and the sleep goes on.
-void TerminalKeyboard::pauseUntil(SteadyTime end) {
+bool TerminalKeyboard::pauseUntil(SteadyTime end, BreakInPause breakRule) {
     while (true) {
         service();
+        const bool breakTyped = breakAmongKeys();
+        if (breakTyped && breakRule == BreakInPause::EndsPause) {
+            return true;
+        }
         const SteadyTime now = clock_.steadyNow();
         if (now >= end) {
-            return;
+            return breakTyped;
         }
         if (sleepUntilInput(timeoutUntil(now, end)) == Wake::Hangup) {
             throw ProgramExit(signalExitBase + SIGHUP);
@@ -135,6 +140,11 @@ void TerminalKeyboard::take(const std::vector<DecodedKey>& decoded) {
 
 bool TerminalKeyboard::keyReady() const {
     return !keys_.empty() && display_.showsScreen();
+}
+
+bool TerminalKeyboard::breakAmongKeys() const {
+    const std::string breakKey(1, ch::CtrlC);
+    return std::find(keys_.begin(), keys_.end(), breakKey) != keys_.end();
 }
 
 TerminalKeyboard::Wake TerminalKeyboard::sleepUntilInput(int timeoutMilliseconds) {

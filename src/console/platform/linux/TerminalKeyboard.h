@@ -32,8 +32,9 @@ class TerminalKeyboard : public Keyboard {
     bool waitForKey(std::optional<SteadyTime> deadline) override;
     void discardTypeAhead() override;
     // Sleeps to `end`, reading the keys typed meanwhile into the queue and
-    // showing the screen afresh after each size change.
-    void pauseUntil(SteadyTime end) override;
+    // showing the screen afresh after each size change. A Ctrl+C ends a
+    // pause also while the notice shows: the break is not held with the keys.
+    bool pauseUntil(SteadyTime end, BreakInPause breakRule) override;
 
   private:
     enum class Wake { Input, Timeout, Signal, Hangup };
@@ -44,6 +45,8 @@ class TerminalKeyboard : public Keyboard {
     int readAvailable();
     void take(const std::vector<DecodedKey>& decoded);
     bool keyReady() const;
+    // Whether a Ctrl+C is in the queue, in any place.
+    bool breakAmongKeys() const;
     // Sleeps in poll(2) on the input and the self-pipe, for at most the
     // timeout (-1: no limit); reads the input when it is that which came.
     Wake sleepUntilInput(int timeoutMilliseconds);

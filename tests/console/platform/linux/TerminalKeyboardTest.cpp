@@ -1,7 +1,7 @@
 // The keyboard's pauses on a pipe in place of the terminal: they last their
 // length whatever wakes them, keep the keys typed meanwhile, end at once for a
-// signal that ends the program, show the screen again after a size change,
-// and never spin.
+// Ctrl+C (unless it is to wait its turn) and for a signal that ends the
+// program, show the screen again after a size change, and never spin.
 #include "console/platform/linux/TerminalKeyboard.h"
 
 #include <gtest/gtest.h>
@@ -96,9 +96,10 @@ class TerminalKeyboardPause : public ::testing::Test {
         typed_.fds[1] = -1;
     }
     // A pause of this length; how long it lasted.
-    std::chrono::milliseconds pauseFor(std::chrono::milliseconds length) {
+    std::chrono::milliseconds pauseFor(std::chrono::milliseconds length,
+                                       BreakInPause rule = BreakInPause::EndsPause) {
         const SteadyTime start = clock.steadyNow();
-        keyboard.pauseUntil(start + length);
+        breakSeen = keyboard.pauseUntil(start + length, rule);
         return clock.steadyNow() - start;
     }
 
@@ -109,6 +110,7 @@ class TerminalKeyboardPause : public ::testing::Test {
     SilentSpeaker speaker;
     TypedBytes typed_;
     TerminalKeyboard keyboard{decoder, display, speaker, clock, signals, typed_.fds[0]};
+    bool breakSeen = false;
 
   private:
     std::thread later_;
@@ -118,6 +120,7 @@ TEST_F(TerminalKeyboardPause, LastsItsLength) {
     const auto lasted = pauseFor(120ms);
     EXPECT_GE(lasted, 120ms);
     EXPECT_LT(lasted, 1000ms);
+    EXPECT_FALSE(breakSeen);
 }
 
 TEST_F(TerminalKeyboardPause, KeysTypedMeanwhileAreKeptAndThePauseGoesOnWithoutSpinning) {
@@ -126,10 +129,34 @@ TEST_F(TerminalKeyboardPause, KeysTypedMeanwhileAreKeptAndThePauseGoesOnWithoutS
     const auto lasted = pauseFor(300ms);
     const auto used = processorTime() - usedBefore;
     EXPECT_GE(lasted, 300ms);
+    EXPECT_FALSE(breakSeen);
     EXPECT_LT(used, 100ms) << "the pause spun with a key waiting";
     EXPECT_EQ(keyboard.poll(), "a");
     EXPECT_EQ(keyboard.poll(), "b");
     EXPECT_EQ(keyboard.poll(), "");
+}
+
+TEST_F(TerminalKeyboardPause, CtrlCEndsItAtOnceAndStaysAmongTheKeys) {
+    after(50ms, [this] { type("x\x03"); });
+    const auto lasted = pauseFor(5000ms);
+    EXPECT_TRUE(breakSeen);
+    EXPECT_LT(lasted, 2000ms);
+    EXPECT_EQ(keyboard.poll(), "x");
+    EXPECT_EQ(keyboard.poll(), "\x03");
+    EXPECT_EQ(keyboard.poll(), "");
+}
+
+TEST_F(TerminalKeyboardPause, CtrlCTypedBeforeEndsItWithoutASleep) {
+    type("\x03");
+    EXPECT_LT(pauseFor(5000ms), 1000ms);
+    EXPECT_TRUE(breakSeen);
+}
+
+TEST_F(TerminalKeyboardPause, CtrlCThatWaitsItsTurnLetsThePauseLast) {
+    type("\x03");
+    const auto lasted = pauseFor(150ms, BreakInPause::WaitsItsTurn);
+    EXPECT_GE(lasted, 150ms);
+    EXPECT_TRUE(breakSeen);
 }
 
 TEST_F(TerminalKeyboardPause, TerminationSignalEndsItWithItsExitStatus) {
@@ -137,7 +164,7 @@ TEST_F(TerminalKeyboardPause, TerminationSignalEndsItWithItsExitStatus) {
     const SteadyTime start = clock.steadyNow();
     int status = 0;
     try {
-        keyboard.pauseUntil(start + 5000ms);
+        keyboard.pauseUntil(start + 5000ms, BreakInPause::EndsPause);
     } catch (const ProgramExit& exit) {
         status = exit.status();
     }
