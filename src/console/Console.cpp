@@ -24,7 +24,8 @@ void Console::returnToSystem(int status, LineAfterKey lineAfterKey) {
     for (char c : hitAnyKeyText) {
         screen_.writeChar(static_cast<std::uint8_t>(c));
     }
-    while (pollKey().empty()) {
+    // Any key, Ctrl+C too: the break has been taken already.
+    while (nextKey().empty()) {
         awaitKey();
     }
     if (lineAfterKey == LineAfterKey::End) {

@@ -53,7 +53,8 @@ class Console {
     void beep();
     // Waits for a playing tone to end, starts this one and returns at once.
     void tone(int frequencyHz, int clockTicks);
-    // A pause with no output; keys typed meanwhile wait for the next poll.
+    // A pause with no output; keys typed meanwhile wait for the next poll. A
+    // Ctrl+C typed before or during it is the break, at once.
     void pause(std::chrono::milliseconds length);
 
     // ---- Print jobs ----
@@ -69,7 +70,7 @@ class Console {
     // "? ", one line, converted; asks again until the line can be taken.
     std::string promptedText();
     double promptedNumber();
-    // The next waiting key, or the empty text at once.
+    // The next waiting key, or the empty text at once. A Ctrl+C is the break.
     std::string pollKey();
     // Shows the screen and sleeps until a key waits or the deadline passes.
     // Wait loops call it after a poll that found no key.
@@ -103,7 +104,9 @@ class Console {
     void printItem(Channel channel, std::string_view item, bool roomCheck, Separator separator);
     void sendToPrinter(std::uint8_t byte);
     void waitForTone();
-    // Ctrl+C in an entry: "*Break*", one key, and the program ends.
+    // The next waiting key as it was typed, Ctrl+C included.
+    std::string nextKey();
+    // Ctrl+C: "*Break*" where the cursor stands, one key, and the program ends.
     [[noreturn]] void breakProgram();
     // Whether the cursor moves to the next row once the key has come.
     enum class LineAfterKey { Stay, End };

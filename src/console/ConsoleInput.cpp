@@ -5,6 +5,7 @@
 #include "console/Console.h"
 #include "console/EntryConversion.h"
 #include "console/Failures.h"
+#include "console/KeyCodes.h"
 #include "console/LineEditor.h"
 
 namespace varno {
@@ -123,8 +124,8 @@ std::variant<std::string, double> Console::promptedEntry(EntryKind kind) {
     }
 }
 
-// Ctrl+C in an entry: "*Break*" follows the typed text, and the program ends
-// after one more key.
+// Ctrl+C: "*Break*" where the cursor stands (in an entry, after the typed
+// text), and the program ends after one more key.
 void Console::breakProgram() {
     for (char c : breakText) {
         screen_.writeChar(static_cast<std::uint8_t>(c));
@@ -138,7 +139,9 @@ std::string Console::readEditedLine() {
     LineEditor editor;
     EntryEcho echo(screen_);
     for (;;) {
-        const std::string key = pollKey();
+        // The keys in the order they were typed: a Ctrl+C breaks once the
+        // keys before it are in the text.
+        const std::string key = nextKey();
         if (key.empty()) {
             awaitKey();
             continue;
@@ -165,7 +168,17 @@ std::string Console::readEditedLine() {
     }
 }
 
+// A wait for a key outside an entry (the menu, a confirmation, "press any
+// key") takes a Ctrl+C as the break, in its turn among the keys typed ahead.
 std::string Console::pollKey() {
+    std::string key = nextKey();
+    if (key == std::string(1, ch::CtrlC)) {
+        breakProgram();
+    }
+    return key;
+}
+
+std::string Console::nextKey() {
     return platform_.keyboard.poll();
 }
 

@@ -136,11 +136,13 @@ void Console::tabTo(int column) {
     }
 }
 
+// The screen stands while the tone plays out. A Ctrl+C typed meanwhile waits
+// its turn among the keys: the entry or the poll after the tone meets it.
 void Console::waitForTone() {
     const SteadyTime now = platform_.clock.steadyNow();
     if (now < toneEndsAt_) {
         showScreen();
-        platform_.clock.sleepFor(toneEndsAt_ - now);
+        platform_.keyboard.pauseUntil(toneEndsAt_, BreakInPause::WaitsItsTurn);
     }
 }
 
@@ -157,9 +159,14 @@ void Console::tone(int frequencyHz, int clockTicks) {
     toneEndsAt_ = platform_.clock.steadyNow() + length;
 }
 
+// The screen stands for the whole length, as the program goes on only after
+// it; keys typed meanwhile are kept, and a Ctrl+C ends the pause with the break.
 void Console::pause(std::chrono::milliseconds length) {
     showScreen();
-    platform_.clock.sleepFor(length);
+    if (platform_.keyboard.pauseUntil(platform_.clock.steadyNow() + length,
+                                      BreakInPause::EndsPause)) {
+        breakProgram();
+    }
 }
 
 }  // namespace varno

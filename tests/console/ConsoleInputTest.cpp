@@ -351,10 +351,5 @@ TEST_F(ConsoleInput, TheBreakInAPromptedEntry) {
     EXPECT_EQ(row(5), "Hit any key to return to system");
 }
 
-TEST_F(ConsoleInput, CtrlCAtAPollIsAKeyText) {
-    keys.type("\x03");
-    EXPECT_EQ(console.pollKey(), "\x03");
-}
-
 }  // namespace
 }  // namespace varno::testing

@@ -45,7 +45,9 @@ TEST_F(TerminalE2eTest, KeysTypedWhileTheNoticeShowsAreHeld) {
 }
 
 // A signal that ends the program leaves the terminal as it was: SIGTERM,
-// SIGHUP and SIGQUIT through the program's own end, SIGABRT as a crash.
+// SIGHUP and SIGQUIT through the program's own end, SIGABRT as a crash, and
+// every other signal whose default action ends a process by that action
+// after the terminal is put back (the status 128 + N that a shell reports).
 struct SignalCase {
     int signal;
     const char* name;
@@ -70,6 +72,19 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalE2eTest,
                          ::testing::Values(SignalCase{SIGTERM, "Term"}, SignalCase{SIGHUP, "Hup"},
                                            SignalCase{SIGQUIT, "Quit"},
                                            SignalCase{SIGABRT, "Abort"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, SignalE2eTest,
+                         ::testing::Values(SignalCase{SIGUSR1, "Usr1"}, SignalCase{SIGUSR2, "Usr2"},
+                                           SignalCase{SIGALRM, "Alrm"},
+                                           SignalCase{SIGVTALRM, "Vtalrm"},
+                                           SignalCase{SIGPROF, "Prof"}, SignalCase{SIGXCPU, "Xcpu"},
+                                           SignalCase{SIGXFSZ, "Xfsz"}, SignalCase{SIGSYS, "Sys"},
+                                           SignalCase{SIGTRAP, "Trap"}, SignalCase{SIGILL, "Ill"},
+                                           SignalCase{SIGPOLL, "Poll"}, SignalCase{SIGPWR, "Pwr"},
+                                           SignalCase{SIGSTKFLT, "Stkflt"},
+                                           SignalCase{SIGRTMIN, "Rtmin"},
+                                           SignalCase{SIGRTMAX, "Rtmax"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // In the sanitizer build these belong to the sanitizer, which reports them.

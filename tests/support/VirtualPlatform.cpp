@@ -1,5 +1,6 @@
 #include "support/VirtualPlatform.h"
 
+#include "console/KeyCodes.h"
 #include "support/ScreenText.h"
 
 namespace varno::testing {
@@ -99,6 +100,30 @@ void ScriptedKeyboard::discardTypeAhead() {
     while (!keys_.empty() && keys_.front().availableAt <= now) {
         keys_.pop_front();
     }
+}
+
+std::optional<SteadyTime> ScriptedKeyboard::breakTypedBy(SteadyTime limit) const {
+    for (const ScriptedKey& key : keys_) {
+        if (key.availableAt > limit) {
+            break;
+        }
+        if (key.text == std::string(1, ch::CtrlC)) {
+            return key.availableAt;
+        }
+    }
+    return std::nullopt;
+}
+
+bool ScriptedKeyboard::pauseUntil(SteadyTime end, BreakInPause breakRule) {
+    const SteadyTime now = clock_.steadyNow();
+    SteadyTime until = std::max(end, now);
+    if (breakRule == BreakInPause::EndsPause) {
+        if (const std::optional<SteadyTime> typed = breakTypedBy(until)) {
+            until = std::max(*typed, now);
+        }
+    }
+    clock_.sleepFor(until - now);
+    return breakTypedBy(clock_.steadyNow()).has_value();
 }
 
 void VirtualTerminal::present(const ScreenImage& image) {

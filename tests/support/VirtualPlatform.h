@@ -35,7 +35,8 @@ class TestClock : public Clock {
 
     ClockReading now() override;
     SteadyTime steadyNow() override { return elapsed_; }
-    void sleepFor(std::chrono::milliseconds length) override;
+    // A pause or a tone wait of the program, as the keyboard lets it pass.
+    void sleepFor(std::chrono::milliseconds length);
 
     // The total time the program has spent in pauses and tone waits.
     std::chrono::milliseconds slept() const { return slept_; }
@@ -65,6 +66,9 @@ class ScriptedKeyboard : public Keyboard {
     std::string poll() override;
     bool waitForKey(std::optional<SteadyTime> deadline) override;
     void discardTypeAhead() override;
+    // The clock sleeps to `end`, or with EndsPause only to the moment a
+    // scripted Ctrl+C comes, if that is sooner.
+    bool pauseUntil(SteadyTime end, BreakInPause breakRule) override;
 
     bool exhausted() const { return keys_.empty(); }
     std::size_t keysLeft() const { return keys_.size(); }
@@ -77,6 +81,8 @@ class ScriptedKeyboard : public Keyboard {
         SteadyTime availableAt;
     };
     SteadyTime scriptEnd() const;
+    // When the first Ctrl+C of the script is typed, if it is by `limit`.
+    std::optional<SteadyTime> breakTypedBy(SteadyTime limit) const;
 
     TestClock& clock_;
     std::deque<ScriptedKey> keys_;

@@ -17,14 +17,13 @@ struct ClockReading {
     int hundredths = 0;
 };
 
-// The system clock and the means to let time pass.
+// The system clock. Time passes in the keyboard's waits and pauses, which
+// also watch the keys typed meanwhile.
 class Clock {
   public:
     virtual ~Clock() = default;
     virtual ClockReading now() = 0;
     virtual SteadyTime steadyNow() = 0;
-    // Lets the given time pass with nothing shown or read.
-    virtual void sleepFor(std::chrono::milliseconds length) = 0;
 };
 
 }  // namespace varno

@@ -16,59 +16,69 @@ constexpr int lastAscii = 0x7E;
 
 }  // namespace
 
-CursesTerminal::CursesTerminal(bool unicode) : unicode_(unicode), colours_(has_colors()) {
-    redraw();
+CursesTerminal::CursesTerminal(bool unicode, const ProgramSignals& signals)
+    : unicode_(unicode), colours_(has_colors()), signals_(signals), planner_(LINES, COLS) {
+    draw(planner_.paint(ScreenImage{}));
 }
 
 void CursesTerminal::present(const ScreenImage& image) {
-    image_ = image;
-    if (!fits_) {
-        return;
-    }
-    drawImage(!drawn_);
-    wrefresh(stdscr);
+    takeSizeChange();
+    draw(planner_.paint(image));
 }
 
-void CursesTerminal::resized() {
+void CursesTerminal::followSize() {
+    if (takeSizeChange()) {
+        draw(planner_.paint(planner_.image()));
+    }
+}
+
+bool CursesTerminal::takeSizeChange() {
+    if (!signals_.takeResize()) {
+        return false;
+    }
     // ncurses' own size handling is not in the way (the program has its own
     // SIGWINCH handler): the new size is asked here and given to ncurses.
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
         resize_term(size.ws_row, size.ws_col);
     }
-    redraw();
+    planner_.resized(LINES, COLS);
+    return true;
 }
 
-void CursesTerminal::redraw() {
-    fits_ = LINES >= screenRows && COLS >= screenColumns;
-    werase(stdscr);
-    // The terminal may have moved or cut what it showed: paint it all again.
-    clearok(curscr, TRUE);
-    if (fits_) {
-        drawImage(true);
-    } else {
-        drawNotice();
+void CursesTerminal::draw(const Paint& paint) {
+    const ScreenImage& image = planner_.image();
+    switch (paint.kind) {
+        case PaintKind::Nothing:
+            return;
+        case PaintKind::Notice:
+            clearTerminal();
+            mvwaddstr(stdscr, 0, 0, tooSmallNotice);
+            break;
+        case PaintKind::WholeScreen:
+            clearTerminal();
+            for (int row = 1; row <= screenRows; ++row) {
+                for (int column = 1; column <= screenColumns; ++column) {
+                    drawCell(row, column, image.at(row, column));
+                }
+            }
+            wmove(stdscr, image.cursorRow - 1, image.cursorColumn - 1);
+            break;
+        case PaintKind::ChangedCells:
+            for (const CellPlace& place : paint.cells) {
+                drawCell(place.row, place.column, image.at(place.row, place.column));
+            }
+            wmove(stdscr, image.cursorRow - 1, image.cursorColumn - 1);
+            break;
     }
     wrefresh(stdscr);
 }
 
-void CursesTerminal::drawImage(bool everything) {
-    for (int row = 1; row <= screenRows; ++row) {
-        for (int column = 1; column <= screenColumns; ++column) {
-            const Cell& cell = image_.at(row, column);
-            if (everything || !(cell == shown_.at(row, column))) {
-                drawCell(row, column, cell);
-            }
-        }
-    }
-    shown_ = image_;
-    drawn_ = true;
-    wmove(stdscr, image_.cursorRow - 1, image_.cursorColumn - 1);
-}
-
-void CursesTerminal::drawNotice() {
-    drawn_ = false;
-    mvwaddstr(stdscr, 0, 0, tooSmallNotice);
+// ncurses' idea of what the terminal shows is not trusted after a size
+// change: the next refresh clears the terminal and sends every cell.
+void CursesTerminal::clearTerminal() {
+    werase(stdscr);
+    clearok(curscr, TRUE);
 }
 
 void CursesTerminal::drawCell(int row, int column, const Cell& cell) {

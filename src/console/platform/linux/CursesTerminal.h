@@ -4,41 +4,44 @@
 #include <map>
 
 #include "console/platform/Terminal.h"
+#include "console/platform/linux/PaintPlanner.h"
+#include "console/platform/linux/ProgramSignals.h"
+#include "console/platform/linux/ResizableDisplay.h"
 
 namespace varno {
 
 constexpr const char* tooSmallNotice = "VARNO needs a terminal of at least 80 columns and 25 rows";
 
-class CursesTerminal : public Terminal {
+class CursesTerminal : public Terminal, public ResizableDisplay {
   public:
     // Draws on the ncurses screen already set up. With unicode false (a
-    // locale that is not UTF-8) only the ASCII characters are shown as they are.
-    explicit CursesTerminal(bool unicode);
+    // locale that is not UTF-8) only the ASCII characters are shown as they
+    // are. The size changes of the terminal come through `signals`.
+    CursesTerminal(bool unicode, const ProgramSignals& signals);
 
-    // Copies the cells that changed since the last image and places the
-    // cursor; ncurses then sends only what differs on the terminal.
+    // Follows a size change first; then copies the cells that changed since
+    // the last image and places the cursor (ncurses then sends only what
+    // differs on the terminal), or after a size change everything, or the
+    // notice while the terminal is smaller than 80 x 25. The image is kept.
     void present(const ScreenImage& image) override;
-    // The terminal changed its size: asks the terminal for the new size,
-    // then shows the whole screen again, or the notice while it is smaller
-    // than 80 x 25. The image is kept meanwhile.
-    void resized();
-    // False while the too-small notice shows.
-    bool showsScreen() const { return fits_; }
+    // Asks the terminal for its new size after a size change and shows the
+    // kept image afresh, or the notice.
+    void followSize() override;
+    bool showsScreen() const override { return planner_.showsScreen(); }
 
   private:
-    // The whole screen again at the size ncurses knows, or the notice.
-    void redraw();
-    void drawImage(bool everything);
-    void drawNotice();
+    // Whether the terminal changed its size; if so ncurses and the planner
+    // learn the new size.
+    bool takeSizeChange();
+    void draw(const Paint& paint);
+    void clearTerminal();
     void drawCell(int row, int column, const Cell& cell);
     short pairFor(int foreground, int background);
 
     bool unicode_;
     bool colours_;
-    bool fits_ = false;
-    bool drawn_ = false;
-    ScreenImage image_;
-    ScreenImage shown_;
+    const ProgramSignals& signals_;
+    PaintPlanner planner_;
     std::map<int, short> pairs_;
 };
 

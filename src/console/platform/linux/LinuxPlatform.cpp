@@ -7,10 +7,9 @@
 namespace varno {
 
 LinuxPlatform::LinuxPlatform(bool unicode, const ProgramSignals& signals, PrinterSettings printer)
-    : clock_(signals),
-      console_(STDIN_FILENO),
+    : console_(STDIN_FILENO),
       decoder_(unicode),
-      terminal_(unicode),
+      terminal_(unicode, signals),
       speaker_(console_),
       locks_(console_, decoder_),
       keyboard_(decoder_, terminal_, speaker_, clock_, signals),

@@ -17,7 +17,12 @@ namespace {
 constexpr int signalExitBase = 128;
 
 constexpr int terminationSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
-constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+// A fault of the program itself (these may also be sent): always caught.
+constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+// The other signals whose default action ends the process (the real-time
+// signals too): caught while that action is theirs.
+constexpr int endingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                 SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR,    SIGSTKFLT};
 constexpr int highestSignal = 65;
 
 // Everything a signal handler touches: fixed storage, set before the handlers.
@@ -56,10 +61,11 @@ void onResize(int) {
     wake();
 }
 
-// Only async-signal-safe calls: the reset strings, the terminal settings, and
-// the signal again with the disposition it had before (the default, or a
-// sanitizer's report).
-void onCrash(int signal) {
+// A signal that ends the program at once, as a crash does. Only
+// async-signal-safe calls: the reset strings, the terminal settings, and the
+// signal again with the disposition it had before (the default, with its
+// status and core dump, or a sanitizer's report).
+void onEndingSignal(int signal) {
     if (crashing == 0) {
         crashing = 1;
         if (terminalNeedsReset != 0) {
@@ -78,6 +84,21 @@ void install(int signal, void (*handler)(int), int flags) {
     action.sa_flags = flags;
     sigaction(signal, &action, &previous[signal]);
     installed[signal] = true;
+}
+
+// SA_NODEFER: the signal raised again inside the handler takes effect at once.
+void catchEnding(int signal) {
+    install(signal, onEndingSignal, SA_NODEFER);
+}
+
+// Only a signal that would end the program now: one ignored by whoever
+// started it, or handled by a library (a profiler's SIGPROF), is left so.
+void catchIfEnding(int signal) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+        current.sa_handler == SIG_DFL) {
+        catchEnding(signal);
+    }
 }
 
 }  // namespace
@@ -119,7 +140,13 @@ void ProgramSignals::watchTerminal(const std::string& reset, const termios& shel
     pendingResize = 0;
     install(SIGWINCH, onResize, SA_RESTART);
     for (int signal : crashSignals) {
-        install(signal, onCrash, SA_NODEFER);
+        catchEnding(signal);
+    }
+    for (int signal : endingSignals) {
+        catchIfEnding(signal);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < highestSignal; ++signal) {
+        catchIfEnding(signal);
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The signals of the program: those that ask it to end (SIGTERM, SIGHUP,
 // SIGQUIT, SIGINT) and the size changes of the terminal (SIGWINCH) are
-// noted and wake its waits through a self-pipe; a crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE) puts the
-// terminal back with write(2) before the signal takes its course.
+// noted and wake its waits through a self-pipe; a crash (SIGSEGV, SIGABRT,
+// SIGBUS, SIGFPE, SIGILL ...) and every other signal whose default action
+// ends the process (SIGUSR1, SIGALRM, SIGXCPU, the real-time signals ...)
+// put the terminal back with write(2) before the signal takes its course.
 #include <termios.h>
 
 #include <string>
@@ -20,8 +22,9 @@ class ProgramSignals {
     ProgramSignals& operator=(const ProgramSignals&) = delete;
 
     // Once the terminal is set up: SIGWINCH is noted (takeResize) and wakes
-    // the waits; a crash writes `reset` to the terminal and restores the
-    // terminal settings `shellModes`.
+    // the waits; a crash or another ending signal writes `reset` to the
+    // terminal and restores the terminal settings `shellModes`, then ends the
+    // program by the signal's default action (128 + N, a core where it dumps).
     void watchTerminal(const std::string& reset, const termios& shellModes);
     // The terminal is back as it was: a crash has nothing to put back.
     void terminalRestored();

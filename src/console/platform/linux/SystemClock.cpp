@@ -1,6 +1,5 @@
 #include "console/platform/linux/SystemClock.h"
 
-#include <poll.h>
 #include <time.h>
 
 namespace varno {
@@ -31,17 +30,6 @@ ClockReading SystemClock::now() {
 SteadyTime SystemClock::steadyNow() {
     return std::chrono::duration_cast<SteadyTime>(
         std::chrono::steady_clock::now().time_since_epoch());
-}
-
-void SystemClock::sleepFor(std::chrono::milliseconds length) {
-    const SteadyTime end = steadyNow() + length;
-    for (SteadyTime now = steadyNow(); now < end; now = steadyNow()) {
-        pollfd wake{signals_.wakeFd(), POLLIN, 0};
-        if (::poll(&wake, 1, static_cast<int>((end - now).count())) > 0) {
-            signals_.drainWake();
-        }
-        signals_.checkTermination();
-    }
 }
 
 }  // namespace varno

@@ -2,12 +2,12 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
 #include "console/Failures.h"
+#include "console/KeyCodes.h"
 
 namespace varno {
 
@@ -19,17 +19,22 @@ constexpr int signalExitBase = 128;
 // As many bytes as one read takes: a few pasted lines.
 constexpr std::size_t readSize = 256;
 
-// Whether standard input has bytes to read (or has reached its end) now.
-bool inputReady() {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    return ::poll(&input, 1, 0) > 0 && (input.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+// The poll(2) timeout from now to a moment, at least 1 ms so that a wait
+// never spins on a moment less than a millisecond away.
+int timeoutUntil(SteadyTime now, SteadyTime moment) {
+    return static_cast<int>(std::max<SteadyTime::rep>(1, (moment - now).count()));
 }
 
 }  // namespace
 
-TerminalKeyboard::TerminalKeyboard(KeyDecoder& decoder, CursesTerminal& terminal, Speaker& speaker,
-                                   Clock& clock, const ProgramSignals& signals)
-    : decoder_(decoder), terminal_(terminal), speaker_(speaker), clock_(clock), signals_(signals) {}
+TerminalKeyboard::TerminalKeyboard(KeyDecoder& decoder, ResizableDisplay& display, Speaker& speaker,
+                                   Clock& clock, const ProgramSignals& signals, int input)
+    : decoder_(decoder),
+      display_(display),
+      speaker_(speaker),
+      clock_(clock),
+      signals_(signals),
+      input_(input) {}
 
 std::string TerminalKeyboard::poll() {
     service();
@@ -57,34 +62,42 @@ bool TerminalKeyboard::waitForKey(std::optional<SteadyTime> deadline) {
         if (const std::optional<SteadyTime> sequenceEnd = decoder_.deadline()) {
             wakeAt = wakeAt ? std::min(*wakeAt, *sequenceEnd) : *sequenceEnd;
         }
-        const int timeout =
-            wakeAt ? static_cast<int>(std::max<SteadyTime::rep>(1, (*wakeAt - now).count())) : -1;
-        switch (sleepUntilInput(timeout)) {
-            case Wake::Hangup:
-                throw ProgramExit(signalExitBase + SIGHUP);
-            case Wake::Input:
-            case Wake::Timeout:
-            case Wake::Signal:
-                break;
+        if (sleepUntilInput(wakeAt ? timeoutUntil(now, *wakeAt) : -1) == Wake::Hangup) {
+            throw ProgramExit(signalExitBase + SIGHUP);
+        }
+    }
+}
+
+// The pause keeps its length whatever wakes it: a size change is shown and
+// the sleep goes on, typed keys are queued and the sleep goes on.
+bool TerminalKeyboard::pauseUntil(SteadyTime end, BreakInPause breakRule) {
+    while (true) {
+        service();
+        const bool breakTyped = breakAmongKeys();
+        if (breakTyped && breakRule == BreakInPause::EndsPause) {
+            return true;
+        }
+        const SteadyTime now = clock_.steadyNow();
+        if (now >= end) {
+            return breakTyped;
+        }
+        if (sleepUntilInput(timeoutUntil(now, end)) == Wake::Hangup) {
+            throw ProgramExit(signalExitBase + SIGHUP);
         }
     }
 }
 
 void TerminalKeyboard::discardTypeAhead() {
-    if (signals_.takeResize()) {
-        terminal_.resized();
-    }
+    display_.followSize();
     char buffer[readSize];
-    while (inputReady() && ::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
+    while (inputReady() && ::read(input_, buffer, sizeof buffer) > 0) {
     }
     decoder_.reset();
     keys_.clear();
 }
 
 void TerminalKeyboard::service() {
-    if (signals_.takeResize()) {
-        terminal_.resized();
-    }
+    display_.followSize();
     if (readAvailable() > 0) {
         silentWakes_ = 0;
     }
@@ -92,11 +105,16 @@ void TerminalKeyboard::service() {
     signals_.checkTermination();
 }
 
+bool TerminalKeyboard::inputReady() const {
+    pollfd watched{input_, POLLIN, 0};
+    return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
 int TerminalKeyboard::readAvailable() {
     int total = 0;
     char buffer[readSize];
     while (inputReady()) {
-        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        const ssize_t count = ::read(input_, buffer, sizeof buffer);
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -121,11 +139,16 @@ void TerminalKeyboard::take(const std::vector<DecodedKey>& decoded) {
 }
 
 bool TerminalKeyboard::keyReady() const {
-    return !keys_.empty() && terminal_.showsScreen();
+    return !keys_.empty() && display_.showsScreen();
+}
+
+bool TerminalKeyboard::breakAmongKeys() const {
+    const std::string breakKey(1, ch::CtrlC);
+    return std::find(keys_.begin(), keys_.end(), breakKey) != keys_.end();
 }
 
 TerminalKeyboard::Wake TerminalKeyboard::sleepUntilInput(int timeoutMilliseconds) {
-    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
+    pollfd watched[2] = {{input_, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
     const int ready = ::poll(watched, 2, timeoutMilliseconds);
     if (ready <= 0) {
         return ready == 0 ? Wake::Timeout : Wake::Signal;

@@ -1,0 +1,177 @@
+// Size changes of the terminal while a schedule runs and while an entry
+// waits: while the terminal is too small only the notice shows; once it is
+// 80 x 25 again every screen is the program's own, drawn afresh, and the run
+// goes on with its timing.
+#include <signal.h>
+
+#include <sstream>
+#include <thread>
+
+#include "console/platform/linux/CursesTerminal.h"
+#include "e2e/ThirtyYearRun.h"
+
+namespace varno::e2e {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr TerminalSize fullSize{80, 25};
+// The whole run: 30 year pauses of 0.7 s, with room for the sanitizer build.
+constexpr milliseconds wholeRunLimit{75000};
+// A screen counts as shown once two captures this far apart agree: a frame
+// caught while the terminal takes it in is not what stands.
+constexpr milliseconds steadyGap{40};
+
+const std::string selectionPrompt =
+    "        1) CONTINUE WITH CURRENT VALUES 2) NEW VALUES OR 3) QUIT  ? ";
+
+// Whether the pane shows the notice and nothing else: the notice's start,
+// cut into rows of the pane's width, as far as the pane holds it.
+bool showsOnlyTheNotice(const std::vector<std::string>& rows, TerminalSize size) {
+    std::string shown;
+    for (const std::string& row : rows) {
+        std::string cells = row.substr(0, static_cast<std::size_t>(size.columns));
+        cells.resize(static_cast<std::size_t>(size.columns), ' ');
+        shown += cells;
+    }
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    const std::string notice = tooSmallNotice;
+    // The pane's last cell may stay empty: the cursor cannot move past it.
+    const std::size_t atLeast =
+        std::min(notice.size(), static_cast<std::size_t>(size.columns * size.rows - 1));
+    return shown.size() >= atLeast && notice.starts_with(shown);
+}
+
+// One scenario of size changes during the run: after `after` from the first
+// year, the sizes in turn (each held for `hold`), then `extraSignals` more
+// SIGWINCH at once, then 80 x 25 again.
+struct ResizeCase {
+    const char* name;
+    milliseconds after;
+    std::vector<TerminalSize> sizes;
+    milliseconds hold;
+    int extraSignals = 0;
+};
+void PrintTo(const ResizeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ResizeDuringTheRun : public ThirtyYearRunE2eTest,
+                           public ::testing::WithParamInterface<ResizeCase> {
+  protected:
+    // Every steady screen from the first year screen until the selection;
+    // the failures name the first screen that is not a year of the run.
+    // Returns how many were seen. tmux gives a pane's terminal its new size
+    // a moment after the window changed (about a quarter of a second), and
+    // only then tells the program: what the pane shows before that is tmux's.
+    int checkEveryScreenUntilTheSelection() {
+        if (!waitForScreen([](const auto& rows) { return notAYearScreen(rows).empty(); },
+                           "a year screen after the restore", milliseconds(2000))) {
+            ADD_FAILURE() << "no year of the run came back whole:\n" << screenDump();
+            return 0;
+        }
+        int checked = 0;
+        std::vector<std::string> previous;
+        const auto end = std::chrono::steady_clock::now() + wholeRunLimit;
+        while (std::chrono::steady_clock::now() < end) {
+            const std::vector<std::string> rows = screenRows();
+            if (rows.size() >= 24 && rows[23].starts_with(selectionPrompt)) {
+                return checked;
+            }
+            if (rows == previous) {
+                const std::string problem = notAYearScreen(rows);
+                if (!problem.empty()) {
+                    ADD_FAILURE() << problem << ":\n" << screenDump();
+                    return checked;
+                }
+                ++checked;
+            }
+            previous = rows;
+            std::this_thread::sleep_for(steadyGap);
+        }
+        ADD_FAILURE() << "no selection within the limit:\n" << screenDump();
+        return checked;
+    }
+};
+
+TEST_P(ResizeDuringTheRun, EveryScreenAfterTheRestoreIsTheProgramsOwn) {
+    const ResizeCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startThirtyYearRun());
+    std::this_thread::sleep_for(c.after);
+    const pid_t program = programPid();
+    ASSERT_GT(program, 0);
+    for (const TerminalSize& size : c.sizes) {
+        tmux().resize(size);
+        if (c.hold > milliseconds(0)) {
+            // The notice comes at once, not at the next year's screen.
+            EXPECT_TRUE(
+                waitForScreen([&](const auto& rows) { return showsOnlyTheNotice(rows, size); },
+                              "the notice alone at " + std::to_string(size.columns) + "x" +
+                                  std::to_string(size.rows),
+                              milliseconds(1000)));
+            std::this_thread::sleep_for(c.hold);
+        }
+    }
+    for (int i = 0; i < c.extraSignals; ++i) {
+        kill(program, SIGWINCH);
+    }
+    tmux().resize(fullSize);
+
+    // The run went on meanwhile, and each year from here to the last is drawn whole.
+    EXPECT_GE(checkEveryScreenUntilTheSelection(), 5);
+    EXPECT_TRUE(waitForText(24, selectionPrompt));
+    typeKeys("3\r");
+    EXPECT_EQ(waitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, ResizeDuringTheRun,
+    ::testing::Values(
+        ResizeCase{
+            "To40x12ForOneAndAHalfSeconds", milliseconds(2500), {{40, 12}}, milliseconds(1500)},
+        ResizeCase{
+            "To60x20ForOneAndAHalfSeconds", milliseconds(2500), {{60, 20}}, milliseconds(1500)},
+        ResizeCase{
+            "To10x5ForOneAndAHalfSeconds", milliseconds(2500), {{10, 5}}, milliseconds(1500)},
+        ResizeCase{
+            "OneColumnShortForAWhile", milliseconds(2900), {{79, 25}, {80, 24}}, milliseconds(400)},
+        ResizeCase{"StormOfSizesAtOnce",
+                   milliseconds(3100),
+                   {{40, 12}, {60, 20}, {10, 5}, {120, 40}, {79, 25}, {80, 24}},
+                   milliseconds(0),
+                   200}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The whole run's timing is kept: the shrink does not hold the schedule.
+TEST_F(ThirtyYearRunE2eTest, ScheduleGoesOnWhileTheTerminalIsSmall) {
+    ASSERT_NO_FATAL_FAILURE(startThirtyYearRun());
+    tmux().resize({40, 12});
+    std::this_thread::sleep_for(milliseconds(2500));
+    tmux().resize(fullSize);
+    // About 2.5 s of 0.7 s years went by behind the notice.
+    ASSERT_TRUE(waitForScreen([](const auto& rows) { return notAYearScreen(rows).empty(); },
+                              "a year screen", milliseconds(2000)));
+    std::istringstream january(row(7));
+    int year = 0;
+    january >> year;
+    EXPECT_GE(year, 1998) << screenDump();
+}
+
+TEST_F(ThirtyYearRunE2eTest, EntryComesBackWholeAfterTheTerminalWasSmall) {
+    ASSERT_NO_FATAL_FAILURE(startToTheMonthsPrompt());
+    const std::vector<std::string> before = screenRows();
+    tmux().resize({40, 12});
+    ASSERT_TRUE(waitForScreen(
+        [](const auto& rows) {
+            return showsOnlyTheNotice(rows, {40, 12});
+        },
+        "the notice alone"));
+    tmux().resize(fullSize);
+    EXPECT_TRUE(waitForScreen([&](const auto& rows) { return rows == before; },
+                              "the months prompt as it stood"));
+    typeKeys("13\r");
+    EXPECT_TRUE(waitForText(18, "PRESS ANY KEY TO CONTINUE >>", wholeRunLimit));
+}
+
+}  // namespace
+}  // namespace varno::e2e
