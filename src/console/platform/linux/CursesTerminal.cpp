@@ -14,6 +14,24 @@ namespace {
 constexpr int firstPrintable = 0x20;
 constexpr int lastAscii = 0x7E;
 
+// The ncurses character of a cell: its glyph (without a UTF-8 locale only the
+// ASCII characters as they are), bold where the terminal shows a bright
+// colour so, and the colour pair.
+cchar_t cursesCharacter(const Cell& cell, bool unicode, int terminalColours, short pair) {
+    wchar_t glyph[2] = {L' ', L'\0'};
+    if (unicode) {
+        glyph[0] = static_cast<wchar_t>(cp437ToUnicode(cell.code));
+    } else if (cell.code >= firstPrintable && cell.code <= lastAscii) {
+        glyph[0] = static_cast<wchar_t>(cell.code);
+    } else if (cell.code != 0) {
+        glyph[0] = L'?';
+    }
+    const bool bold = foregroundColour(cell.foreground, terminalColours).bold;
+    cchar_t character;
+    setcchar(&character, glyph, bold ? A_BOLD : A_NORMAL, pair, nullptr);
+    return character;
+}
+
 }  // namespace
 
 CursesTerminal::CursesTerminal(bool unicode) : unicode_(unicode), colours_(has_colors()) {
@@ -53,12 +71,26 @@ void CursesTerminal::redraw() {
 }
 
 void CursesTerminal::drawImage(bool everything) {
+    const auto changed = [&](int row, int column) {
+        return everything || !(image_.at(row, column) == shown_.at(row, column));
+    };
+    const int terminalColours = colours_ ? COLORS : 0;
+    cchar_t run[screenColumns];
     for (int row = 1; row <= screenRows; ++row) {
         for (int column = 1; column <= screenColumns; ++column) {
-            const Cell& cell = image_.at(row, column);
-            if (everything || !(cell == shown_.at(row, column))) {
-                drawCell(row, column, cell);
+            if (!changed(row, column)) {
+                continue;
             }
+            // Each run of changed cells goes to ncurses in one call, which
+            // also writes the bottom right cell without moving the cursor on.
+            const int first = column;
+            int length = 0;
+            for (; column <= screenColumns && changed(row, column); ++column) {
+                const Cell& cell = image_.at(row, column);
+                const short pair = colours_ ? pairFor(cell.foreground, cell.background) : 0;
+                run[length++] = cursesCharacter(cell, unicode_, terminalColours, pair);
+            }
+            mvwadd_wchnstr(stdscr, row - 1, first - 1, run, length);
         }
     }
     shown_ = image_;
@@ -68,30 +100,23 @@ void CursesTerminal::drawImage(bool everything) {
 
 void CursesTerminal::drawNotice() {
     drawn_ = false;
+    // The notice and the blanks around it are not in the screens' colours,
+    // which are the plain ones.
+    const short pair = colours_ ? pairFor(noticeForeground, noticeBackground) : 0;
+    wbkgdset(stdscr, ' ' | COLOR_PAIR(pair));
+    werase(stdscr);
+    wattr_set(stdscr, A_NORMAL, pair, nullptr);
     mvwaddstr(stdscr, 0, 0, tooSmallNotice);
+    wattr_set(stdscr, A_NORMAL, 0, nullptr);
+    wbkgdset(stdscr, ' ');
 }
 
-void CursesTerminal::drawCell(int row, int column, const Cell& cell) {
-    wchar_t glyph[2] = {L' ', L'\0'};
-    if (unicode_) {
-        glyph[0] = static_cast<wchar_t>(cp437ToUnicode(cell.code));
-    } else if (cell.code >= firstPrintable && cell.code <= lastAscii) {
-        glyph[0] = static_cast<wchar_t>(cell.code);
-    } else if (cell.code != 0) {
-        glyph[0] = L'?';
-    }
-    const int terminalColours = colours_ ? COLORS : 0;
-    const TerminalColour foreground = foregroundColour(cell.foreground, terminalColours);
-    const attr_t attributes = foreground.bold ? A_BOLD : A_NORMAL;
-    const short pair = colours_ ? pairFor(cell.foreground, cell.background) : 0;
-    cchar_t character;
-    setcchar(&character, glyph, attributes, pair, nullptr);
-    // The bottom right cell cannot move the cursor on; the cell is still written.
-    mvwadd_wch(stdscr, row - 1, column - 1, &character);
-}
-
-// The colour pair of a foreground and background, made the first time it is used.
+// The colour pair of a foreground and background, made the first time it is
+// used; the plain colours are pair 0.
 short CursesTerminal::pairFor(int foreground, int background) {
+    if (showsInPlainColours(foreground, background, COLORS)) {
+        return 0;
+    }
     const int key = (foreground & 15) * 16 + (background & 15);
     auto found = pairs_.find(key);
     if (found != pairs_.end()) {

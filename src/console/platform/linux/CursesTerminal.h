@@ -30,7 +30,6 @@ class CursesTerminal : public Terminal {
     void redraw();
     void drawImage(bool everything);
     void drawNotice();
-    void drawCell(int row, int column, const Cell& cell);
     short pairFor(int foreground, int background);
 
     bool unicode_;
