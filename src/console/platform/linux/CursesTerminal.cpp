@@ -35,6 +35,13 @@ cchar_t cursesCharacter(const Cell& cell, bool unicode, int terminalColours, sho
 }  // namespace
 
 CursesTerminal::CursesTerminal(bool unicode) : unicode_(unicode), colours_(has_colors()) {
+    // Cells use pair 0 only if it really has the plain colours: a terminal
+    // that cannot reset its colours keeps ncurses' own white on black there.
+    short foreground = 0;
+    short background = 0;
+    plainPairZero_ = colours_ && pair_content(0, &foreground, &background) == OK &&
+                     foreground == foregroundColour(plainForeground, COLORS).colour &&
+                     background == backgroundColour(plainBackground);
     redraw();
 }
 
@@ -114,7 +121,7 @@ void CursesTerminal::drawNotice() {
 // The colour pair of a foreground and background, made the first time it is
 // used; the plain colours are pair 0.
 short CursesTerminal::pairFor(int foreground, int background) {
-    if (showsInPlainColours(foreground, background, COLORS)) {
+    if (plainPairZero_ && showsInPlainColours(foreground, background, COLORS)) {
         return 0;
     }
     const int key = (foreground & 15) * 16 + (background & 15);

@@ -34,6 +34,8 @@ class CursesTerminal : public Terminal {
 
     bool unicode_;
     bool colours_;
+    // Whether ncurses' pair 0 has the plain colours (see ColourStyle.h).
+    bool plainPairZero_ = false;
     bool fits_ = false;
     bool drawn_ = false;
     ScreenImage image_;
