@@ -26,7 +26,7 @@ constexpr auto settleTime = 1500ms;
 constexpr auto startLimit = 10s;
 constexpr auto quitLimit = 5s;
 constexpr double cpuTarget = 0.05;
-constexpr long bytesTarget = 1000;
+constexpr long bytesTarget = 300;
 
 // CPU seconds of a process: user and system time from /proc/<pid>/stat
 // (in clock ticks), and the scheduler's own nanosecond count.

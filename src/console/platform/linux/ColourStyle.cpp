@@ -26,4 +26,10 @@ short backgroundColour(int textModeColour) {
     return cursesOrder[textModeColour & 7];
 }
 
+bool showsInPlainColours(int foreground, int background, int terminalColours) {
+    return foregroundColour(foreground, terminalColours).colour ==
+               foregroundColour(plainForeground, terminalColours).colour &&
+           backgroundColour(background) == backgroundColour(plainBackground);
+}
+
 }  // namespace varno

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/platform/linux/ColourStyle.h"
 #include "console/platform/linux/Terminfo.h"
 
 namespace varno {
@@ -68,6 +69,14 @@ std::optional<std::string> CursesSession::open() {
         return "cannot drive the terminal \"" + name + "\"";
     }
     set_term(screen_);
+    // Until it has once been through endwin and back, ncurses takes itself
+    // for a low-level terminfo user and writes its buffer out at every cursor
+    // move: dozens of write() calls a screen. Leaving here, before the modes
+    // change and anything is drawn, makes the first refresh come back, and
+    // from then on each refresh reaches the terminal as one write. What the
+    // terminal sees of it, before that first refresh, is the alternate
+    // screen entered and left again.
+    endwin();
     raw();
     nonl();
     noecho();
@@ -79,6 +88,9 @@ std::optional<std::string> CursesSession::open() {
     sendCapability("smkx");
     if (has_colors()) {
         start_color();
+        // The plain colours are the screens' own (see ColourStyle.h).
+        assume_default_colors(foregroundColour(plainForeground, COLORS).colour,
+                              backgroundColour(plainBackground));
     }
     curs_set(1);
 

@@ -14,10 +14,35 @@ namespace {
 constexpr int firstPrintable = 0x20;
 constexpr int lastAscii = 0x7E;
 
+// The ncurses character of a cell: its glyph (without a UTF-8 locale only the
+// ASCII characters as they are), bold where the terminal shows a bright
+// colour so, and the colour pair.
+cchar_t cursesCharacter(const Cell& cell, bool unicode, int terminalColours, short pair) {
+    wchar_t glyph[2] = {L' ', L'\0'};
+    if (unicode) {
+        glyph[0] = static_cast<wchar_t>(cp437ToUnicode(cell.code));
+    } else if (cell.code >= firstPrintable && cell.code <= lastAscii) {
+        glyph[0] = static_cast<wchar_t>(cell.code);
+    } else if (cell.code != 0) {
+        glyph[0] = L'?';
+    }
+    const bool bold = foregroundColour(cell.foreground, terminalColours).bold;
+    cchar_t character;
+    setcchar(&character, glyph, bold ? A_BOLD : A_NORMAL, pair, nullptr);
+    return character;
+}
+
 }  // namespace
 
 CursesTerminal::CursesTerminal(bool unicode, const ProgramSignals& signals)
     : unicode_(unicode), colours_(has_colors()), signals_(signals), planner_(LINES, COLS) {
+    // Cells use pair 0 only if it really has the plain colours: a terminal
+    // that cannot reset its colours keeps ncurses' own white on black there.
+    short foreground = 0;
+    short background = 0;
+    plainPairZero_ = colours_ && pair_content(0, &foreground, &background) == OK &&
+                     foreground == foregroundColour(plainForeground, COLORS).colour &&
+                     background == backgroundColour(plainBackground);
     draw(planner_.paint(ScreenImage{}));
 }
 
@@ -51,22 +76,37 @@ void CursesTerminal::draw(const Paint& paint) {
     switch (paint.kind) {
         case PaintKind::Nothing:
             return;
-        case PaintKind::Notice:
+        case PaintKind::Notice: {
+            // The notice and the blanks around it are not in the screens'
+            // colours, which are the plain ones.
+            const short pair = colours_ ? pairFor(noticeForeground, noticeBackground) : 0;
+            wbkgdset(stdscr, ' ' | COLOR_PAIR(pair));
             clearTerminal();
+            wattr_set(stdscr, A_NORMAL, pair, nullptr);
             mvwaddstr(stdscr, 0, 0, tooSmallNotice);
+            wattr_set(stdscr, A_NORMAL, 0, nullptr);
+            wbkgdset(stdscr, ' ');
             break;
+        }
         case PaintKind::WholeScreen:
             clearTerminal();
             for (int row = 1; row <= screenRows; ++row) {
-                for (int column = 1; column <= screenColumns; ++column) {
-                    drawCell(row, column, image.at(row, column));
-                }
+                drawRun(image, row, 1, screenColumns);
             }
             wmove(stdscr, image.cursorRow - 1, image.cursorColumn - 1);
             break;
         case PaintKind::ChangedCells:
-            for (const CellPlace& place : paint.cells) {
-                drawCell(place.row, place.column, image.at(place.row, place.column));
+            // Neighbouring changed cells of a row go to ncurses as one run.
+            for (std::size_t i = 0; i < paint.cells.size();) {
+                const CellPlace& first = paint.cells[i];
+                int length = 1;
+                while (i + length < paint.cells.size() &&
+                       paint.cells[i + length].row == first.row &&
+                       paint.cells[i + length].column == first.column + length) {
+                    ++length;
+                }
+                drawRun(image, first.row, first.column, length);
+                i += static_cast<std::size_t>(length);
             }
             wmove(stdscr, image.cursorRow - 1, image.cursorColumn - 1);
             break;
@@ -81,27 +121,25 @@ void CursesTerminal::clearTerminal() {
     clearok(curscr, TRUE);
 }
 
-void CursesTerminal::drawCell(int row, int column, const Cell& cell) {
-    wchar_t glyph[2] = {L' ', L'\0'};
-    if (unicode_) {
-        glyph[0] = static_cast<wchar_t>(cp437ToUnicode(cell.code));
-    } else if (cell.code >= firstPrintable && cell.code <= lastAscii) {
-        glyph[0] = static_cast<wchar_t>(cell.code);
-    } else if (cell.code != 0) {
-        glyph[0] = L'?';
-    }
+void CursesTerminal::drawRun(const ScreenImage& image, int row, int first, int length) {
     const int terminalColours = colours_ ? COLORS : 0;
-    const TerminalColour foreground = foregroundColour(cell.foreground, terminalColours);
-    const attr_t attributes = foreground.bold ? A_BOLD : A_NORMAL;
-    const short pair = colours_ ? pairFor(cell.foreground, cell.background) : 0;
-    cchar_t character;
-    setcchar(&character, glyph, attributes, pair, nullptr);
-    // The bottom right cell cannot move the cursor on; the cell is still written.
-    mvwadd_wch(stdscr, row - 1, column - 1, &character);
+    cchar_t run[screenColumns];
+    for (int i = 0; i < length; ++i) {
+        const Cell& cell = image.at(row, first + i);
+        const short pair = colours_ ? pairFor(cell.foreground, cell.background) : 0;
+        run[i] = cursesCharacter(cell, unicode_, terminalColours, pair);
+    }
+    // One call for the run, which also writes the bottom right cell without
+    // moving the cursor on.
+    mvwadd_wchnstr(stdscr, row - 1, first - 1, run, length);
 }
 
-// The colour pair of a foreground and background, made the first time it is used.
+// The colour pair of a foreground and background, made the first time it is
+// used; the plain colours are pair 0.
 short CursesTerminal::pairFor(int foreground, int background) {
+    if (plainPairZero_ && showsInPlainColours(foreground, background, COLORS)) {
+        return 0;
+    }
     const int key = (foreground & 15) * 16 + (background & 15);
     auto found = pairs_.find(key);
     if (found != pairs_.end()) {

@@ -35,11 +35,14 @@ class CursesTerminal : public Terminal, public ResizableDisplay {
     bool takeSizeChange();
     void draw(const Paint& paint);
     void clearTerminal();
-    void drawCell(int row, int column, const Cell& cell);
+    // Hands ncurses one row's cells from `first`, `length` of them, in one call.
+    void drawRun(const ScreenImage& image, int row, int first, int length);
     short pairFor(int foreground, int background);
 
     bool unicode_;
     bool colours_;
+    // Whether ncurses' pair 0 has the plain colours (see ColourStyle.h).
+    bool plainPairZero_ = false;
     const ProgramSignals& signals_;
     PaintPlanner planner_;
     std::map<int, short> pairs_;

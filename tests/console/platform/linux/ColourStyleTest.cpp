@@ -42,5 +42,32 @@ TEST(BackgroundColours, AreNeverBright) {
     EXPECT_EQ(backgroundColour(9), 4);
 }
 
+// Which cells show in the plain colours (ncurses' pair 0, green on black):
+// by the terminal colour they come out as, so light green is plain on a
+// terminal of 8 colours (green in bold) and not on one of 16.
+struct PlainCase {
+    int foreground;
+    int background;
+    int terminalColours;
+    bool plain;
+};
+
+class PlainColours : public ::testing::TestWithParam<PlainCase> {};
+
+TEST_P(PlainColours, FollowTheTerminalColour) {
+    const PlainCase& c = GetParam();
+    EXPECT_EQ(showsInPlainColours(c.foreground, c.background, c.terminalColours), c.plain)
+        << c.foreground << " on " << c.background << " with " << c.terminalColours << " colours";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlainColours,
+                         ::testing::Values(PlainCase{2, 0, 256, true}, PlainCase{2, 0, 8, true},
+                                           // A bright background is its dark colour.
+                                           PlainCase{2, 8, 16, true}, PlainCase{10, 0, 16, false},
+                                           PlainCase{10, 0, 256, false}, PlainCase{10, 0, 8, true},
+                                           PlainCase{7, 0, 256, false}, PlainCase{2, 1, 256, false},
+                                           PlainCase{0, 2, 16, false},
+                                           PlainCase{18, 16, 256, true}));
+
 }  // namespace
 }  // namespace varno
