@@ -20,8 +20,6 @@ namespace {
 
 // A fault in the program itself (EX_SOFTWARE).
 constexpr int exitInternalError = 70;
-// A signal's exit status is 128 and its number.
-constexpr int signalExitBase = 128;
 
 void complain(const std::string& message) {
     std::fputs(("varno: " + message + "\n").c_str(), stderr);
@@ -81,7 +79,7 @@ int main(int argc, char** argv) {
     }
     // A signal that came while the program ended ends it as that signal.
     if (const int signal = signals.terminationSignal(); signal != 0) {
-        status = signalExitBase + signal;
+        status = varno::exitStatusForSignal(signal);
     }
 
     if (!failure.empty()) {

@@ -12,8 +12,9 @@ int Console::usedWidth(Channel channel) const {
 
 void Console::sendToPrinter(std::uint8_t byte) {
     if (!printerOpen_) {
+        // A closed printer channel always stands at column 0: every way of
+        // closing it starts the next job at the start of a line.
         if (auto failure = platform_.printer.open(printJobName_)) {
-            printerColumn_ = 0;
             throw PrinterFailure(*failure);
         }
         printerOpen_ = true;

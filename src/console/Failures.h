@@ -54,5 +54,9 @@ constexpr int exitNormal = 0;
 constexpr int exitAfterFailureReport = 1;
 constexpr int exitCannotStart = 2;
 constexpr int exitAfterBreak = 130;
+// The status of a program that a signal ended: 128 and the signal's number.
+constexpr int exitStatusForSignal(int signal) {
+    return 128 + signal;
+}
 
 }  // namespace varno

@@ -29,8 +29,6 @@ const std::string setUpHint =
     "as root, run scripts/setup-test-printers.sh: it installs cups, cups-client, "
     "printer-driver-cups-pdf and poppler-utils, starts cupsd and adds the queues varno-raw and "
     "varno-pdf";
-// The date the golden report was printed on (the test clock of the unit tests).
-const std::string goldenPrintDate = "03-14-1997";
 // cups-pdf turns a job into a PDF after lp has handed it over.
 constexpr milliseconds pdfLimit{60000};
 constexpr milliseconds wholeRunLimit{75000};
@@ -122,15 +120,9 @@ TEST_F(CupsPrintingE2eTest, RawJobHoldsExactlyTheGoldenReport) {
     ASSERT_FALSE(job.empty()) << "no new job of " << rawQueue << " in " << spoolDirectory;
 
     const std::string golden = asSpooled(fileText(goldenReportPath.string()));
-    const std::string goldenBorrower = "A. BORROWER on " + goldenPrintDate + "\r\n";
-    const std::size_t at = golden.find(goldenBorrower);
-    ASSERT_NE(at, std::string::npos);
-    const auto printedOn = [&](const std::string& today) {
-        std::string text = golden;
-        return text.replace(at, goldenBorrower.size(), "A. BORROWER on " + today + "\r\n");
-    };
-    if (job != printedOn(dateBefore)) {
-        EXPECT_EQ(job, printedOn(dateAfter)) << "job of " << job.size() << " bytes";
+    ASSERT_FALSE(goldenPrintedOn(golden, dateBefore).empty());
+    if (job != goldenPrintedOn(golden, dateBefore)) {
+        EXPECT_EQ(job, goldenPrintedOn(golden, dateAfter)) << "job of " << job.size() << " bytes";
     }
 }
 

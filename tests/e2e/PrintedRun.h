@@ -19,6 +19,20 @@ inline const std::filesystem::path goldenReportPath =
     std::filesystem::path(__FILE__).parent_path().parent_path() / "amortization" / "golden" /
     "printed-30-year-run.txt";
 
+// The day the golden report was printed on (the test clock of the unit tests).
+inline const std::string goldenPrintDate = "03-14-1997";
+
+// A printed golden report as it comes out on `today`: only the borrower line
+// carries the day it is printed on. Empty when the report has no such line.
+inline std::string goldenPrintedOn(std::string golden, const std::string& today) {
+    const std::string goldenBorrower = "A. BORROWER on " + goldenPrintDate + "\r\n";
+    const std::size_t at = golden.find(goldenBorrower);
+    if (at == std::string::npos) {
+        return {};
+    }
+    return golden.replace(at, goldenBorrower.size(), "A. BORROWER on " + today + "\r\n");
+}
+
 // A text as a print job hands it to a spooler: without the line ends that
 // follow its last form feed.
 inline std::string asSpooled(std::string text) {

@@ -213,8 +213,6 @@ TEST_F(PrintingE2eTest, JobTheSpoolerRefusesIsReportedAfterTheTerminalIsRestored
 
 // ---- Printing to a file ----
 
-// The date the golden report was printed on (the test clock of the unit tests).
-const std::string goldenPrintDate = "03-14-1997";
 constexpr milliseconds wholeRunLimit{75000};
 
 class PrintToFileE2eTest : public PrintedRunE2eTest {
@@ -241,16 +239,11 @@ TEST_F(PrintToFileE2eTest, PrintedRunLeavesTheGoldenReportInTheFile) {
     EXPECT_FALSE(waitForTextAnywhere("varno:", milliseconds(200)));
 
     const std::string golden = asSpooled(fileText(goldenReportPath.string()));
-    const std::string goldenBorrower = "A. BORROWER on " + goldenPrintDate + "\r\n";
-    const std::size_t at = golden.find(goldenBorrower);
-    ASSERT_NE(at, std::string::npos);
-    const auto printedOn = [&](const std::string& today) {
-        std::string text = golden;
-        return text.replace(at, goldenBorrower.size(), "A. BORROWER on " + today + "\r\n");
-    };
+    ASSERT_FALSE(goldenPrintedOn(golden, dateBefore).empty());
     const std::string printed = fileText(file);
-    if (printed != printedOn(dateBefore)) {
-        EXPECT_EQ(printed, printedOn(dateAfter)) << "the file has " << printed.size() << " bytes";
+    if (printed != goldenPrintedOn(golden, dateBefore)) {
+        EXPECT_EQ(printed, goldenPrintedOn(golden, dateAfter))
+            << "the file has " << printed.size() << " bytes";
     }
 }
 

@@ -13,9 +13,7 @@ namespace varno {
 
 namespace {
 
-// A signal's exit status is 128 and its number.
-constexpr int signalExitBase = 128;
-
+// The signals that ask the program to end: it ends with its terminal restored.
 constexpr int terminationSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
 // A fault of the program itself (these may also be sent): always caught.
 constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
@@ -182,7 +180,7 @@ int ProgramSignals::terminationCount() const {
 
 void ProgramSignals::checkTermination() const {
     if (pendingTermination != 0) {
-        throw ProgramExit(signalExitBase + pendingTermination);
+        throw ProgramExit(exitStatusForSignal(pendingTermination));
     }
 }
 

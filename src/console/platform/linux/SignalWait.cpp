@@ -9,13 +9,6 @@
 
 namespace varno {
 
-namespace {
-
-// A signal's exit status is 128 and its number.
-constexpr int signalExitBase = 128;
-
-}  // namespace
-
 bool SignalWait::sleep(int fd, short events, std::chrono::milliseconds wait) const {
     check();
     pollfd watched[2] = {{signals_.wakeFd(), POLLIN, 0}, {fd, events, 0}};
@@ -32,7 +25,7 @@ bool SignalWait::sleep(int fd, short events, std::chrono::milliseconds wait) con
 
 void SignalWait::check() const {
     if (signals_.terminationCount() != countBefore_) {
-        throw ProgramExit(signalExitBase + signals_.terminationSignal());
+        throw ProgramExit(exitStatusForSignal(signals_.terminationSignal()));
     }
 }
 

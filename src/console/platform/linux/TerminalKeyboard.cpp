@@ -15,7 +15,6 @@ namespace {
 
 // A terminal that keeps saying it has input and gives none has gone away.
 constexpr int silentWakesOfAHangup = 3;
-constexpr int signalExitBase = 128;
 // As many bytes as one read takes: a few pasted lines.
 constexpr std::size_t readSize = 256;
 
@@ -63,7 +62,7 @@ bool TerminalKeyboard::waitForKey(std::optional<SteadyTime> deadline) {
             wakeAt = wakeAt ? std::min(*wakeAt, *sequenceEnd) : *sequenceEnd;
         }
         if (sleepUntilInput(wakeAt ? timeoutUntil(now, *wakeAt) : -1) == Wake::Hangup) {
-            throw ProgramExit(signalExitBase + SIGHUP);
+            throw ProgramExit(exitStatusForSignal(SIGHUP));
         }
     }
 }
@@ -82,7 +81,7 @@ bool TerminalKeyboard::pauseUntil(SteadyTime end, BreakInPause breakRule) {
             return breakTyped;
         }
         if (sleepUntilInput(timeoutUntil(now, end)) == Wake::Hangup) {
-            throw ProgramExit(signalExitBase + SIGHUP);
+            throw ProgramExit(exitStatusForSignal(SIGHUP));
         }
     }
 }
