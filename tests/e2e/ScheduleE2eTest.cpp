@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/PrintedRun.h"
 #include "e2e/VarnoE2eTest.h"
 
 namespace varno::e2e {
@@ -34,12 +35,6 @@ const std::string selectionExplanation =
 const std::string selectionPrompt =
     "        1) CONTINUE WITH CURRENT VALUES 2) NEW VALUES OR 3) QUIT  ? ";
 const std::string pausePrompt = std::string(14, ' ') + "PRESS ANY KEY TO CONTINUE >>";
-
-const std::filesystem::path goldenReport =
-    std::filesystem::path(__FILE__).parent_path().parent_path() / "amortization" / "golden" /
-    "printed-30-year-run.txt";
-// The date the golden report was printed on (the test clock of the unit tests).
-const std::string goldenPrintDate = "03-14-1997";
 
 // A schedule row as shown: year, month and number in 14-column zones, each
 // with its sign place, then the three amounts right-aligned in 11 columns.
@@ -347,28 +342,24 @@ TEST_F(PrintedScheduleE2eTest, ThirtyYearReportEqualsTheGoldenText) {
     quitAtSelection();
     const std::string dateAfter = todayDateText();
 
-    const std::string golden = fileText(goldenReport.string());
-    ASSERT_FALSE(golden.empty()) << goldenReport;
+    const std::string golden = fileText(goldenReportPath.string());
+    ASSERT_FALSE(golden.empty()) << goldenReportPath;
     // The golden report was printed on the test clock's day; only the
     // borrower line carries the day it is printed on.
     const std::string goldenBorrower = "A. BORROWER on " + goldenPrintDate + "\r\n";
     const std::size_t at = golden.find(goldenBorrower);
     ASSERT_NE(at, std::string::npos);
     ASSERT_EQ(golden.find(goldenPrintDate, at + goldenBorrower.size()), std::string::npos);
-    const auto printedOn = [&](const std::string& today) {
-        std::string text = golden;
-        return text.replace(at, goldenBorrower.size(), "A. BORROWER on " + today + "\r\n");
-    };
 
     const std::string job = fileText(scratchDir() + "/job");
-    const std::string expected = printedOn(dateAfter);
-    if (job != expected && job != printedOn(dateBefore)) {
+    const std::string expected = goldenPrintedOn(golden, dateAfter);
+    if (job != expected && job != goldenPrintedOn(golden, dateBefore)) {
         std::size_t differ = 0;
         while (differ < job.size() && differ < expected.size() && job[differ] == expected[differ]) {
             ++differ;
         }
         const std::size_t line = std::count(expected.begin(), expected.begin() + differ, '\n') + 1;
-        ADD_FAILURE() << "the job (" << job.size() << " bytes) differs from " << goldenReport
+        ADD_FAILURE() << "the job (" << job.size() << " bytes) differs from " << goldenReportPath
                       << " (" << expected.size() << " bytes) at line " << line
                       << ":\n  job:    " << lineAround(job, differ)
                       << "\n  golden: " << lineAround(expected, differ);
