@@ -109,7 +109,8 @@ void ChangedCellWriter::moveTo(const ScreenImage& image, int row, int column, st
         }
         // A few unchanged cells between the cursor and the place are
         // written again where that is shorter than any move.
-        if (column > cursor_.column && static_cast<std::size_t>(column - cursor_.column) < move->size()) {
+        if (column > cursor_.column &&
+            static_cast<std::size_t>(column - cursor_.column) < move->size()) {
             const CellLook before = now_;
             scratch_.clear();
             for (int at = cursor_.column; at < column && scratch_.size() < move->size(); ++at) {

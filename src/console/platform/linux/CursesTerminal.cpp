@@ -65,8 +65,7 @@ CursesTerminal::CursesTerminal(bool unicode, const ProgramSignals& signals)
         resting_ = {foregroundColour(plainForeground, COLORS).colour,
                     backgroundColour(plainBackground), false};
     }
-    if (std::optional<TerminalControls> controls =
-            terminfoControls(colours_ ? COLORS : 0)) {
+    if (std::optional<TerminalControls> controls = terminfoControls(colours_ ? COLORS : 0)) {
         writer_.emplace(std::move(*controls), static_cast<CellAppearance&>(*this), resting_);
     }
     draw(planner_.paint(ScreenImage{}));
@@ -134,7 +133,7 @@ void CursesTerminal::draw(const Paint& paint) {
             break;
         case PaintKind::ChangedCells:
             // Neighbouring changed cells of a row go to ncurses as one run
-    // (on a terminal the writer cannot drive).
+            // (on a terminal the writer cannot drive).
             for (std::size_t i = 0; i < paint.cells.size();) {
                 const CellPlace& first = paint.cells[i];
                 int length = 1;
