@@ -105,8 +105,8 @@ void CursesTerminal::draw(const Paint& paint) {
         return;
     }
     if (paint.kind != PaintKind::Nothing && writer_) {
-        // ncurses ends a refresh in its pair 0 as the writer expects, but
-        // with the cursor where only ncurses knows.
+        // After ncurses has drawn, the writer takes neither the cursor nor
+        // the attributes on the terminal as known.
         writer_->forget();
     }
     switch (paint.kind) {

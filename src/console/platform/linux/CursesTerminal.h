@@ -1,6 +1,6 @@
 #pragma once
-// The display: copies the program's 80 x 25 screen image to ncurses when the
-// program is about to wait, or shows a notice while the terminal is too small.
+// The display: shows the program's 80 x 25 screen image when the program is
+// about to wait, or a notice while the terminal is too small.
 #include <array>
 #include <optional>
 #include <string>
