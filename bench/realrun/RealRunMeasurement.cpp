@@ -65,7 +65,7 @@ const std::vector<Step> printedRun = {
     {"Is all the above correct", "+0\r0\r1\r"},
     {"(enter name)", "a. borrower\r"},
     {"Press any key to continue >>", "\r"},
-    {"PRESS ENTER ? ", "\r"},
+    {"PRESS ENTER ?", "\r"},
     {"How many months to display", "\r", Moment::RunStarts},
     {"1) CONTINUE WITH CURRENT VALUES", "3\r", Moment::RunEnds},
 };

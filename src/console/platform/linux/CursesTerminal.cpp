@@ -4,8 +4,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "console/CodePage437.h"
 #include "console/platform/linux/ColourStyle.h"
+#include "console/platform/linux/TerminfoControls.h"
 
 namespace varno {
 
@@ -32,6 +35,21 @@ cchar_t cursesCharacter(const Cell& cell, bool unicode, int terminalColours, sho
     return character;
 }
 
+// Writes a frame to the terminal, all of it where the terminal takes it.
+void writeFrame(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+}
+
 }  // namespace
 
 CursesTerminal::CursesTerminal(bool unicode, const ProgramSignals& signals)
@@ -43,6 +61,13 @@ CursesTerminal::CursesTerminal(bool unicode, const ProgramSignals& signals)
     plainPairZero_ = colours_ && pair_content(0, &foreground, &background) == OK &&
                      foreground == foregroundColour(plainForeground, COLORS).colour &&
                      background == backgroundColour(plainBackground);
+    if (plainPairZero_) {
+        resting_ = {foregroundColour(plainForeground, COLORS).colour,
+                    backgroundColour(plainBackground), false};
+    }
+    if (std::optional<TerminalControls> controls = terminfoControls(colours_ ? COLORS : 0)) {
+        writer_.emplace(std::move(*controls), static_cast<CellAppearance&>(*this), resting_);
+    }
     draw(planner_.paint(ScreenImage{}));
 }
 
@@ -73,6 +98,17 @@ bool CursesTerminal::takeSizeChange() {
 
 void CursesTerminal::draw(const Paint& paint) {
     const ScreenImage& image = planner_.image();
+    if (paint.kind == PaintKind::ChangedCells && writer_) {
+        frame_.clear();
+        writer_->write(image, paint.cells, frame_);
+        writeFrame(frame_);
+        return;
+    }
+    if (paint.kind != PaintKind::Nothing && writer_) {
+        // After ncurses has drawn, the writer takes neither the cursor nor
+        // the attributes on the terminal as known.
+        writer_->forget();
+    }
     switch (paint.kind) {
         case PaintKind::Nothing:
             return;
@@ -96,7 +132,8 @@ void CursesTerminal::draw(const Paint& paint) {
             wmove(stdscr, image.cursorRow - 1, image.cursorColumn - 1);
             break;
         case PaintKind::ChangedCells:
-            // Neighbouring changed cells of a row go to ncurses as one run.
+            // Neighbouring changed cells of a row go to ncurses as one run
+            // (on a terminal the writer cannot drive).
             for (std::size_t i = 0; i < paint.cells.size();) {
                 const CellPlace& first = paint.cells[i];
                 int length = 1;
@@ -140,18 +177,41 @@ short CursesTerminal::pairFor(int foreground, int background) {
     if (plainPairZero_ && showsInPlainColours(foreground, background, COLORS)) {
         return 0;
     }
-    const int key = (foreground & 15) * 16 + (background & 15);
-    auto found = pairs_.find(key);
-    if (found != pairs_.end()) {
-        return found->second;
+    short& pair = pairs_[static_cast<std::size_t>((foreground & 15) * 16 + (background & 15))];
+    if (pair != 0) {
+        return pair;
     }
-    const auto next = static_cast<short>(pairs_.size() + 1);
+    const auto next = static_cast<short>(pairsMade_ + 1);
     if (next >= COLOR_PAIRS) {
         return 0;
     }
     init_pair(next, foregroundColour(foreground, COLORS).colour, backgroundColour(background));
-    pairs_.emplace(key, next);
-    return next;
+    pairsMade_ = next;
+    pair = next;
+    return pair;
+}
+
+// How ncurses would show the cell: its pair's colours (pair 0 those between
+// frames) and bold where a bright colour needs it.
+CellLook CursesTerminal::look(const Cell& cell) {
+    CellLook look = resting_;
+    look.bold = foregroundColour(cell.foreground, colours_ ? COLORS : 0).bold;
+    if (colours_ && pairFor(cell.foreground, cell.background) != 0) {
+        look.foreground = foregroundColour(cell.foreground, COLORS).colour;
+        look.background = backgroundColour(cell.background);
+    }
+    return look;
+}
+
+// The bytes ncurses sends for the character drawRun gives it.
+void CursesTerminal::appendGlyph(const Cell& cell, std::string& out) const {
+    if (unicode_) {
+        appendUtf8(out, cp437ToUnicode(cell.code));
+    } else if (cell.code >= firstPrintable && cell.code <= lastAscii) {
+        out.push_back(static_cast<char>(cell.code));
+    } else {
+        out.push_back(cell.code != 0 ? '?' : ' ');
+    }
 }
 
 }  // namespace varno

@@ -1,9 +1,12 @@
 #pragma once
-// The display: copies the program's 80 x 25 screen image to ncurses when the
-// program is about to wait, or shows a notice while the terminal is too small.
-#include <map>
+// The display: shows the program's 80 x 25 screen image when the program is
+// about to wait, or a notice while the terminal is too small.
+#include <array>
+#include <optional>
+#include <string>
 
 #include "console/platform/Terminal.h"
+#include "console/platform/linux/ChangedCellWriter.h"
 #include "console/platform/linux/PaintPlanner.h"
 #include "console/platform/linux/ProgramSignals.h"
 #include "console/platform/linux/ResizableDisplay.h"
@@ -12,17 +15,17 @@ namespace varno {
 
 constexpr const char* tooSmallNotice = "VARNO needs a terminal of at least 80 columns and 25 rows";
 
-class CursesTerminal : public Terminal, public ResizableDisplay {
+class CursesTerminal : public Terminal, public ResizableDisplay, private CellAppearance {
   public:
     // Draws on the ncurses screen already set up. With unicode false (a
     // locale that is not UTF-8) only the ASCII characters are shown as they
     // are. The size changes of the terminal come through `signals`.
     CursesTerminal(bool unicode, const ProgramSignals& signals);
 
-    // Follows a size change first; then copies the cells that changed since
-    // the last image and places the cursor (ncurses then sends only what
-    // differs on the terminal), or after a size change everything, or the
-    // notice while the terminal is smaller than 80 x 25. The image is kept.
+    // Follows a size change first; then sends the cells that changed since
+    // the last image and places the cursor, or after a size change clears
+    // the terminal and draws everything through ncurses, or the notice while
+    // the terminal is smaller than 80 x 25. The image is kept.
     void present(const ScreenImage& image) override;
     // Asks the terminal for its new size after a size change and shows the
     // kept image afresh, or the notice.
@@ -38,6 +41,8 @@ class CursesTerminal : public Terminal, public ResizableDisplay {
     // Hands ncurses one row's cells from `first`, `length` of them, in one call.
     void drawRun(const ScreenImage& image, int row, int first, int length);
     short pairFor(int foreground, int background);
+    CellLook look(const Cell& cell) override;
+    void appendGlyph(const Cell& cell, std::string& out) const override;
 
     bool unicode_;
     bool colours_;
@@ -45,7 +50,16 @@ class CursesTerminal : public Terminal, public ResizableDisplay {
     bool plainPairZero_ = false;
     const ProgramSignals& signals_;
     PaintPlanner planner_;
-    std::map<int, short> pairs_;
+    // The colour pair of each text-mode foreground and background, 0 where
+    // not made yet.
+    std::array<short, 256> pairs_{};
+    short pairsMade_ = 0;
+    // The look of ncurses' pair 0: the one between frames.
+    CellLook resting_;
+    // Writes the changed cells itself where the terminal allows; ncurses
+    // clears and draws whole screens.
+    std::optional<ChangedCellWriter> writer_;
+    std::string frame_;
 };
 
 }  // namespace varno
