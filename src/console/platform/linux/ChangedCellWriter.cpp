@@ -56,7 +56,9 @@ void ChangedCellWriter::writeRow(const ScreenImage& image, const std::vector<Cel
     if (isBlank(image.at(row, screenColumns), blankLook) && canErase(blankLook)) {
         CellLook look;
         --tail;
-        while (tail > 1 && isBlank(image.at(row, tail - 1), look) && look == blankLook) {
+        // No further than the first changed cell: erasing starts at one.
+        while (tail > cells[first].column && isBlank(image.at(row, tail - 1), look) &&
+               look == blankLook) {
             --tail;
         }
     }

@@ -65,6 +65,9 @@ CursesTerminal::CursesTerminal(bool unicode, const ProgramSignals& signals)
         resting_ = {foregroundColour(plainForeground, COLORS).colour,
                     backgroundColour(plainBackground), false};
     }
+    for (int code = 0; code < 256; ++code) {
+        glyphs_[static_cast<std::size_t>(code)] = glyphOf(static_cast<std::uint8_t>(code));
+    }
     if (std::optional<TerminalControls> controls = terminfoControls(colours_ ? COLORS : 0)) {
         writer_.emplace(std::move(*controls), static_cast<CellAppearance&>(*this), resting_);
     }
@@ -192,26 +195,41 @@ short CursesTerminal::pairFor(int foreground, int background) {
 }
 
 // How ncurses would show the cell: its pair's colours (pair 0 those between
-// frames) and bold where a bright colour needs it.
+// frames) and bold where a bright colour needs it; worked out once for each
+// pair of text-mode colours.
 CellLook CursesTerminal::look(const Cell& cell) {
-    CellLook look = resting_;
-    look.bold = foregroundColour(cell.foreground, colours_ ? COLORS : 0).bold;
-    if (colours_ && pairFor(cell.foreground, cell.background) != 0) {
-        look.foreground = foregroundColour(cell.foreground, COLORS).colour;
-        look.background = backgroundColour(cell.background);
+    const auto key = static_cast<std::size_t>((cell.foreground & 15) * 16 + (cell.background & 15));
+    if (!lookKnown_[key]) {
+        CellLook look = resting_;
+        look.bold = foregroundColour(cell.foreground, colours_ ? COLORS : 0).bold;
+        if (colours_ && pairFor(cell.foreground, cell.background) != 0) {
+            look.foreground = foregroundColour(cell.foreground, COLORS).colour;
+            look.background = backgroundColour(cell.background);
+        }
+        looks_[key] = look;
+        lookKnown_[key] = true;
     }
-    return look;
+    return looks_[key];
 }
 
 // The bytes ncurses sends for the character drawRun gives it.
 void CursesTerminal::appendGlyph(const Cell& cell, std::string& out) const {
+    const Glyph& glyph = glyphs_[cell.code];
+    out.append(glyph.bytes, glyph.length);
+}
+
+CursesTerminal::Glyph CursesTerminal::glyphOf(std::uint8_t code) const {
+    std::string bytes;
     if (unicode_) {
-        appendUtf8(out, cp437ToUnicode(cell.code));
-    } else if (cell.code >= firstPrintable && cell.code <= lastAscii) {
-        out.push_back(static_cast<char>(cell.code));
+        appendUtf8(bytes, cp437ToUnicode(code));
+    } else if (code >= firstPrintable && code <= lastAscii) {
+        bytes.push_back(static_cast<char>(code));
     } else {
-        out.push_back(cell.code != 0 ? '?' : ' ');
+        bytes.push_back(code != 0 ? '?' : ' ');
     }
+    Glyph glyph;
+    glyph.length = bytes.copy(glyph.bytes, sizeof glyph.bytes);
+    return glyph;
 }
 
 }  // namespace varno

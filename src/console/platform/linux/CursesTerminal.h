@@ -43,6 +43,13 @@ class CursesTerminal : public Terminal, public ResizableDisplay, private CellApp
     short pairFor(int foreground, int background);
     CellLook look(const Cell& cell) override;
     void appendGlyph(const Cell& cell, std::string& out) const override;
+    // The bytes of a code page 437 character on this terminal (UTF-8 takes
+    // at most three for these).
+    struct Glyph {
+        char bytes[4] = {};
+        std::size_t length = 0;
+    };
+    Glyph glyphOf(std::uint8_t code) const;
 
     bool unicode_;
     bool colours_;
@@ -56,6 +63,11 @@ class CursesTerminal : public Terminal, public ResizableDisplay, private CellApp
     short pairsMade_ = 0;
     // The look of ncurses' pair 0: the one between frames.
     CellLook resting_;
+    // The look of each pair of text-mode colours, once worked out, and the
+    // bytes of each character.
+    std::array<CellLook, 256> looks_{};
+    std::array<bool, 256> lookKnown_{};
+    std::array<Glyph, 256> glyphs_{};
     // Writes the changed cells itself where the terminal allows; ncurses
     // clears and draws whole screens.
     std::optional<ChangedCellWriter> writer_;
