@@ -464,6 +464,16 @@ TEST_F(ChangedCellWriterTest, ColoursChangeOnlyWhereTheyDifferAndEndInTheResting
     EXPECT_EQ(nextFrame(next), "\x1b[16;1H\x1b[37m\x1b[41mX\x1b[32m\x1b[40m\x1b[17;1H");
 }
 
+TEST_F(ChangedCellWriterTest, DownTheSameColumnOnlyTheRowIsGiven) {
+    std::string first;
+    writer.write(shown, {}, first);
+    ScreenImage next = shown;
+    writeText(next, 5, 10, "7");
+    next.cursorRow = 6;
+    next.cursorColumn = 11;
+    EXPECT_EQ(nextFrame(next), "\x1b[5;10H7\x1b[6d");
+}
+
 TEST(ChangedCellWriterBold, GoesOffWithEveryAttributeAndTheColoursComeBack) {
     TestAppearance appearance{greenOnBlack, true};
     ChangedCellWriter writer{xtermControls(), appearance, greenOnBlack};
