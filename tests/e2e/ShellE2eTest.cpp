@@ -1,4 +1,5 @@
 // The program's start, its menu with the live clock, and its ways to end.
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 
@@ -133,6 +134,92 @@ TEST_P(BrightGreenE2eTest, WarningLineIsLightGreen) {
 INSTANTIATE_TEST_SUITE_P(Terminals, BrightGreenE2eTest,
                          ::testing::Values(BrightGreenCase{"tmux-256color", "\x1b[92m"},
                                            BrightGreenCase{"screen", "\x1b[1m"}),
+                         [](const auto& info) {
+                             return std::string(info.param.term) == "screen" ? "EightColours"
+                                                                             : "SixteenColours";
+                         });
+
+// A character of a captured screen and the style tmux shows it in.
+struct StyledCell {
+    char glyph = ' ';
+    int foreground = 39;
+    int background = 49;
+    bool bold = false;
+};
+
+// The cells of `capture-pane -e` rows; a style holds on until changed, also
+// past the end of a row.
+std::vector<std::vector<StyledCell>> styledCells(const std::vector<std::string>& rows) {
+    std::vector<std::vector<StyledCell>> cells;
+    StyledCell style;
+    for (const std::string& row : rows) {
+        std::vector<StyledCell>& line = cells.emplace_back();
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (row[i] != '\x1b') {
+                style.glyph = row[i];
+                line.push_back(style);
+                continue;
+            }
+            const std::size_t end = row.find('m', i);
+            std::string codes = row.substr(i + 2, end - i - 2);
+            i = end;
+            std::size_t at = 0;
+            do {
+                const int code = std::atoi(codes.c_str() + at);
+                if (code == 0) {
+                    style = StyledCell{};
+                } else if (code == 1) {
+                    style.bold = true;
+                } else if (code == 22) {
+                    style.bold = false;
+                } else if ((code >= 30 && code <= 39) || (code >= 90 && code <= 97)) {
+                    style.foreground = code;
+                } else if ((code >= 40 && code <= 49) || (code >= 100 && code <= 107)) {
+                    style.background = code;
+                }
+                at = codes.find(';', at);
+            } while (at++ != std::string::npos);
+        }
+    }
+    return cells;
+}
+
+// The date screen comes after the menu as changed cells only: every character
+// on it is green on black, the warning line bright green (bold on eight
+// colours), and the text after the warning plain green again.
+class ChangedCellColoursE2eTest : public ShellE2eTest,
+                                  public ::testing::WithParamInterface<BrightGreenCase> {};
+
+TEST_P(ChangedCellColoursE2eTest, DateScreenKeepsTheScreensColours) {
+    const bool eightColours = std::string(GetParam().term) == "screen";
+    startAtMenu(StartOptions().withTerm(GetParam().term));
+    typeKeys("2");
+    ASSERT_TRUE(waitForText(17, "Enter FIRST PAYMENT Date"));
+    const std::vector<std::vector<StyledCell>> cells = styledCells(tmux().capture(true));
+    ASSERT_GE(cells.size(), 17u);
+    int characters = 0;
+    for (std::size_t row = 0; row < cells.size(); ++row) {
+        for (std::size_t column = 0; column < cells[row].size(); ++column) {
+            const StyledCell& cell = cells[row][column];
+            if (cell.glyph == ' ') {
+                continue;
+            }
+            ++characters;
+            const bool warning = row == 14;
+            const int foreground = warning && !eightColours ? 92 : 32;
+            const bool bold = warning && eightColours;
+            ASSERT_TRUE(cell.foreground == foreground && cell.background == 40 && cell.bold == bold)
+                << "row " << row + 1 << ", column " << column + 1 << " '" << cell.glyph
+                << "': foreground " << cell.foreground << ", background " << cell.background
+                << (cell.bold ? ", bold" : "");
+        }
+    }
+    EXPECT_GT(characters, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, ChangedCellColoursE2eTest,
+                         ::testing::Values(BrightGreenCase{"tmux-256color", ""},
+                                           BrightGreenCase{"screen", ""}),
                          [](const auto& info) {
                              return std::string(info.param.term) == "screen" ? "EightColours"
                                                                              : "SixteenColours";
