@@ -10,6 +10,20 @@
 
 namespace varno {
 
+int writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written == 0) {
+            return EIO;
+        } else if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
 int writeWithin(int fd, std::string_view bytes, std::chrono::milliseconds wait,
                 const SignalWait& signals) {
     const auto end = std::chrono::steady_clock::now() + wait;

@@ -1,5 +1,6 @@
 #pragma once
-// Writing to a printer's file descriptor without ever hanging.
+// Writing all of a text to a file descriptor: at once where it blocks, or
+// within a time on a printer's descriptor that must never hang.
 #include <chrono>
 #include <string_view>
 
@@ -11,6 +12,10 @@ namespace varno {
 // for it to take them. Returns 0, or the errno of the failure (EAGAIN when
 // the time ran out). A signal that asks the program to end cuts the wait
 // short (ProgramExit).
+// Writes all the bytes to a blocking descriptor, again after a signal.
+// Returns 0, or the errno of the failure (EIO where nothing was taken).
+int writeAll(int fd, std::string_view bytes);
+
 int writeWithin(int fd, std::string_view bytes, std::chrono::milliseconds wait,
                 const SignalWait& signals);
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/platform/linux/BoundedWrite.h"
 #include "console/platform/linux/ColourStyle.h"
 #include "console/platform/linux/Terminfo.h"
 
@@ -37,8 +38,7 @@ std::string withoutPadding(const char* value) {
 // falls among the drawing.
 void sendCapability(const char* name) {
     if (const char* value = terminfoString(name)) {
-        const std::string bytes = withoutPadding(value);
-        [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+        writeAll(STDOUT_FILENO, withoutPadding(value));
     }
 }
 

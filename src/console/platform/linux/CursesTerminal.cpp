@@ -4,9 +4,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "console/CodePage437.h"
+#include "console/platform/linux/BoundedWrite.h"
 #include "console/platform/linux/ColourStyle.h"
 #include "console/platform/linux/TerminfoControls.h"
 
@@ -33,21 +32,6 @@ cchar_t cursesCharacter(const Cell& cell, bool unicode, int terminalColours, sho
     cchar_t character;
     setcchar(&character, glyph, bold ? A_BOLD : A_NORMAL, pair, nullptr);
     return character;
-}
-
-// Writes a frame to the terminal, all of it where the terminal takes it.
-void writeFrame(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return;
-        }
-        done += static_cast<std::size_t>(written);
-    }
 }
 
 }  // namespace
@@ -104,7 +88,8 @@ void CursesTerminal::draw(const Paint& paint) {
     if (paint.kind == PaintKind::ChangedCells && writer_) {
         frame_.clear();
         writer_->write(image, paint.cells, frame_);
-        writeFrame(frame_);
+        // A terminal that takes no more loses the frame, as with ncurses.
+        writeAll(STDOUT_FILENO, frame_);
         return;
     }
     if (paint.kind != PaintKind::Nothing && writer_) {

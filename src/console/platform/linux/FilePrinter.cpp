@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/platform/linux/BoundedWrite.h"
+
 namespace varno {
 
 namespace {
@@ -59,18 +61,8 @@ std::optional<PrinterFailureKind> FilePrinter::send(std::uint8_t byte) {
 }
 
 std::optional<PrinterFailureKind> FilePrinter::write(const std::string& bytes) {
-    std::string_view left = bytes;
-    while (!left.empty()) {
-        const ssize_t written = ::write(fd_, left.data(), left.size());
-        if (written > 0) {
-            left.remove_prefix(static_cast<std::size_t>(written));
-            continue;
-        }
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        problems_.push_back("cannot write to " + path_ + ": " +
-                            std::strerror(written < 0 ? errno : EIO));
+    if (const int error = writeAll(fd_, bytes); error != 0) {
+        problems_.push_back("cannot write to " + path_ + ": " + std::strerror(error));
         return PrinterFailureKind::DeviceIoError;
     }
     return std::nullopt;
