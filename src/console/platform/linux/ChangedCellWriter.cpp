@@ -101,10 +101,8 @@ void ChangedCellWriter::moveTo(const ScreenImage& image, int row, int column, st
     const std::string* move = &placement(row, column);
     if (cursor_.row == row) {
         if (controls_.columnTo) {
-            std::string& along = columnMoves_[static_cast<std::size_t>(column)];
-            if (along.empty()) {
-                along = controls_.columnTo(column);
-            }
+            const std::string& along =
+                kept(columnMoves_, column, [&] { return controls_.columnTo(column); });
             if (along.size() < move->size()) {
                 move = &along;
             }
@@ -128,10 +126,7 @@ void ChangedCellWriter::moveTo(const ScreenImage& image, int row, int column, st
             now_ = before;
         }
     } else if (cursor_.row >= 0 && cursor_.column == column && controls_.rowTo) {
-        std::string& down = rowMoves_[static_cast<std::size_t>(row)];
-        if (down.empty()) {
-            down = controls_.rowTo(row);
-        }
+        const std::string& down = kept(rowMoves_, row, [&] { return controls_.rowTo(row); });
         if (down.size() < move->size()) {
             move = &down;
         }
@@ -191,11 +186,8 @@ bool ChangedCellWriter::canErase(const CellLook& look) const {
 }
 
 const std::string& ChangedCellWriter::placement(int row, int column) {
-    std::string& kept = placements_[static_cast<std::size_t>(row * screenColumns + column)];
-    if (kept.empty()) {
-        kept = controls_.cursorTo(row, column);
-    }
-    return kept;
+    return kept(placements_, row * screenColumns + column,
+                [&] { return controls_.cursorTo(row, column); });
 }
 
 }  // namespace varno

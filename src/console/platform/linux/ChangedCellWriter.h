@@ -94,6 +94,16 @@ class ChangedCellWriter {
     bool isBlank(const Cell& cell, CellLook& look);
     bool canErase(const CellLook& look) const;
     const std::string& placement(int row, int column);
+    // The move kept at `index`, formatted on first use.
+    template <typename Format>
+    static const std::string& kept(std::vector<std::string>& moves, int index,
+                                   const Format& format) {
+        std::string& move = moves[static_cast<std::size_t>(index)];
+        if (move.empty()) {
+            move = format();
+        }
+        return move;
+    }
 
     TerminalControls controls_;
     CellAppearance& appearance_;

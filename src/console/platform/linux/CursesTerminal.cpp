@@ -184,17 +184,17 @@ short CursesTerminal::pairFor(int foreground, int background) {
 // pair of text-mode colours.
 CellLook CursesTerminal::look(const Cell& cell) {
     const auto key = static_cast<std::size_t>((cell.foreground & 15) * 16 + (cell.background & 15));
-    if (!lookKnown_[key]) {
+    std::optional<CellLook>& kept = looks_[key];
+    if (!kept) {
         CellLook look = resting_;
         look.bold = foregroundColour(cell.foreground, colours_ ? COLORS : 0).bold;
         if (colours_ && pairFor(cell.foreground, cell.background) != 0) {
             look.foreground = foregroundColour(cell.foreground, COLORS).colour;
             look.background = backgroundColour(cell.background);
         }
-        looks_[key] = look;
-        lookKnown_[key] = true;
+        kept = look;
     }
-    return looks_[key];
+    return *kept;
 }
 
 // The bytes ncurses sends for the character drawRun gives it.

@@ -65,8 +65,7 @@ class CursesTerminal : public Terminal, public ResizableDisplay, private CellApp
     CellLook resting_;
     // The look of each pair of text-mode colours, once worked out, and the
     // bytes of each character.
-    std::array<CellLook, 256> looks_{};
-    std::array<bool, 256> lookKnown_{};
+    std::array<std::optional<CellLook>, 256> looks_{};
     std::array<Glyph, 256> glyphs_{};
     // Writes the changed cells itself where the terminal allows; ncurses
     // clears and draws whole screens.

@@ -74,8 +74,11 @@ std::optional<TerminalControls> terminfoControls(int terminalColours) {
         for (int colour = 0; colour < darkColours; ++colour) {
             controls.background[static_cast<std::size_t>(colour)] = tiparm(setab, colour);
         }
-        if (const char* op = terminfoString("op")) {
-            if (std::strstr(op, "$<") != nullptr) {
+        // Without `op` the colours go with every attribute; a padded one is
+        // not trusted.
+        if (terminfoString("op") != nullptr) {
+            const char* op = unpadded("op");
+            if (op == nullptr) {
                 return std::nullopt;
             }
             controls.plainColours = op;
