@@ -119,11 +119,7 @@ TEST_F(CupsPrintingE2eTest, RawJobHoldsExactlyTheGoldenReport) {
     }
     ASSERT_FALSE(job.empty()) << "no new job of " << rawQueue << " in " << spoolDirectory;
 
-    const std::string golden = asSpooled(fileText(goldenReportPath.string()));
-    ASSERT_FALSE(goldenPrintedOn(golden, dateBefore).empty());
-    if (job != goldenPrintedOn(golden, dateBefore)) {
-        EXPECT_EQ(job, goldenPrintedOn(golden, dateAfter)) << "job of " << job.size() << " bytes";
-    }
+    EXPECT_TRUE(isGoldenReport(job, dateBefore, dateAfter));
 }
 
 TEST_F(CupsPrintingE2eTest, PdfHasTheReportsPagesAndNoEmptyOneAtTheEnd) {

@@ -44,6 +44,23 @@ inline std::string asSpooled(std::string text) {
     return text;
 }
 
+// Whether a printed 30-year report is the golden one as a spooler gets it,
+// printed on the day the run began or the day it ended.
+inline ::testing::AssertionResult isGoldenReport(const std::string& printed,
+                                                 const std::string& dayBefore,
+                                                 const std::string& dayAfter) {
+    const std::string golden = asSpooled(fileText(goldenReportPath.string()));
+    if (goldenPrintedOn(golden, dayBefore).empty()) {
+        return ::testing::AssertionFailure() << goldenReportPath << " has no borrower line";
+    }
+    if (printed == goldenPrintedOn(golden, dayBefore) ||
+        printed == goldenPrintedOn(golden, dayAfter)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the report of " << printed.size()
+                                         << " bytes is not the golden one of " << golden.size();
+}
+
 // The text without its blanks and line ends, so that a message can be found
 // on the screen however it wrapped.
 inline std::string squeezed(const std::string& text) {

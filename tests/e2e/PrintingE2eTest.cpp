@@ -238,13 +238,7 @@ TEST_F(PrintToFileE2eTest, PrintedRunLeavesTheGoldenReportInTheFile) {
     const std::string dateAfter = todayDateText();
     EXPECT_FALSE(waitForTextAnywhere("varno:", milliseconds(200)));
 
-    const std::string golden = asSpooled(fileText(goldenReportPath.string()));
-    ASSERT_FALSE(goldenPrintedOn(golden, dateBefore).empty());
-    const std::string printed = fileText(file);
-    if (printed != goldenPrintedOn(golden, dateBefore)) {
-        EXPECT_EQ(printed, goldenPrintedOn(golden, dateAfter))
-            << "the file has " << printed.size() << " bytes";
-    }
+    EXPECT_TRUE(isGoldenReport(fileText(file), dateBefore, dateAfter));
 }
 
 TEST_F(PrintToFileE2eTest, FileThatCannotBeWrittenIsAPrinterErrorWithItsReasonAtTheEnd) {

@@ -109,18 +109,25 @@ INSTANTIATE_TEST_SUITE_P(
         UndrivableCase{"dumb", "varno: the terminal \"dumb\" cannot place the cursor"}),
     [](const auto& info) { return std::string(info.param.term) == "dumb" ? "Dumb" : "Unknown"; });
 
-// The warning line of the loan terms is colour 10: the terminal's bright
-// green with 16 colours or more, green in bold with 8.
-struct BrightGreenCase {
+// A terminal of 16 colours or more and one of 8. The warning line of the
+// loan terms is colour 10: the terminal's bright green with 16 colours or
+// more, green in bold with 8.
+struct ColourTerminal {
     const char* term;
-    const char* expectedStyle;
+    const char* warningStyle;
+    bool eightColours;
 };
-void PrintTo(const BrightGreenCase& c, std::ostream* out) {
+void PrintTo(const ColourTerminal& c, std::ostream* out) {
     *out << c.term;
+}
+const ColourTerminal colourTerminals[] = {{"tmux-256color", "\x1b[92m", false},
+                                          {"screen", "\x1b[1m", true}};
+std::string colourTerminalName(const ::testing::TestParamInfo<ColourTerminal>& info) {
+    return info.param.eightColours ? "EightColours" : "SixteenColours";
 }
 
 class BrightGreenE2eTest : public ShellE2eTest,
-                           public ::testing::WithParamInterface<BrightGreenCase> {};
+                           public ::testing::WithParamInterface<ColourTerminal> {};
 
 TEST_P(BrightGreenE2eTest, WarningLineIsLightGreen) {
     startAtMenu(StartOptions().withTerm(GetParam().term));
@@ -128,16 +135,11 @@ TEST_P(BrightGreenE2eTest, WarningLineIsLightGreen) {
     ASSERT_TRUE(waitForText(15, "YOU MUST ENTER THE DATE BELOW CORRECTLY"));
     const std::vector<std::string> rows = tmux().capture(true);
     ASSERT_GE(rows.size(), 15u);
-    EXPECT_NE(rows[14].find(GetParam().expectedStyle), std::string::npos) << rows[14];
+    EXPECT_NE(rows[14].find(GetParam().warningStyle), std::string::npos) << rows[14];
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, BrightGreenE2eTest,
-                         ::testing::Values(BrightGreenCase{"tmux-256color", "\x1b[92m"},
-                                           BrightGreenCase{"screen", "\x1b[1m"}),
-                         [](const auto& info) {
-                             return std::string(info.param.term) == "screen" ? "EightColours"
-                                                                             : "SixteenColours";
-                         });
+INSTANTIATE_TEST_SUITE_P(Terminals, BrightGreenE2eTest, ::testing::ValuesIn(colourTerminals),
+                         colourTerminalName);
 
 // A character of a captured screen and the style tmux shows it in.
 struct StyledCell {
@@ -188,10 +190,10 @@ std::vector<std::vector<StyledCell>> styledCells(const std::vector<std::string>&
 // on it is green on black, the warning line bright green (bold on eight
 // colours), and the text after the warning plain green again.
 class ChangedCellColoursE2eTest : public ShellE2eTest,
-                                  public ::testing::WithParamInterface<BrightGreenCase> {};
+                                  public ::testing::WithParamInterface<ColourTerminal> {};
 
 TEST_P(ChangedCellColoursE2eTest, DateScreenKeepsTheScreensColours) {
-    const bool eightColours = std::string(GetParam().term) == "screen";
+    const bool eightColours = GetParam().eightColours;
     startAtMenu(StartOptions().withTerm(GetParam().term));
     typeKeys("2");
     ASSERT_TRUE(waitForText(17, "Enter FIRST PAYMENT Date"));
@@ -217,13 +219,8 @@ TEST_P(ChangedCellColoursE2eTest, DateScreenKeepsTheScreensColours) {
     EXPECT_GT(characters, 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, ChangedCellColoursE2eTest,
-                         ::testing::Values(BrightGreenCase{"tmux-256color", ""},
-                                           BrightGreenCase{"screen", ""}),
-                         [](const auto& info) {
-                             return std::string(info.param.term) == "screen" ? "EightColours"
-                                                                             : "SixteenColours";
-                         });
+INSTANTIATE_TEST_SUITE_P(Terminals, ChangedCellColoursE2eTest, ::testing::ValuesIn(colourTerminals),
+                         colourTerminalName);
 
 }  // namespace
 }  // namespace varno::e2e
