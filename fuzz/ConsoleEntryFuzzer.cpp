@@ -14,9 +14,9 @@
 #include "FuzzCheck.h"
 #include "KeyScript.h"
 #include "console/Console.h"
-#include "console/Failures.h"
-#include "console/KeyCodes.h"
 #include "console/LineEditor.h"
+#include "platform/Failures.h"
+#include "platform/KeyCodes.h"
 #include "support/VirtualPlatform.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "FuzzCheck.h"
 #include "console/EntryConversion.h"
-#include "console/NumberParsing.h"
+#include "numbers/NumberParsing.h"
 
 namespace {
 

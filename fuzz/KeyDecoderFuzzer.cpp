@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "console/CodePage437.h"
-#include "console/KeyCodes.h"
-#include "console/KeyDecoder.h"
+#include "platform/CodePage437.h"
+#include "platform/KeyCodes.h"
+#include "terminal/KeyDecoder.h"
 
 namespace {
 

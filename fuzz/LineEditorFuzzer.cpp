@@ -7,8 +7,8 @@
 
 #include "FuzzCheck.h"
 #include "KeyScript.h"
-#include "console/KeyCodes.h"
 #include "console/LineEditor.h"
+#include "platform/KeyCodes.h"
 
 namespace {
 

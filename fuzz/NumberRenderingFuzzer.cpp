@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "console/NumberParsing.h"
-#include "console/NumberRendering.h"
+#include "numbers/NumberParsing.h"
+#include "numbers/NumberRendering.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "console/NumberParsing.h"
+#include "numbers/NumberParsing.h"
 
 namespace {
 

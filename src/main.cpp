@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "console/Failures.h"
-#include "console/platform/linux/CursesSession.h"
-#include "console/platform/linux/LinuxPlatform.h"
-#include "console/platform/linux/ProgramSignals.h"
+#include "linux/LinuxPlatform.h"
+#include "linux/display/CursesSession.h"
+#include "linux/system/ProgramSignals.h"
+#include "platform/Failures.h"
 #include "shell/CommandLine.h"
 #include "shell/ScreenLoop.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/platform/ScreenImage.h"
+#include "platform/ScreenImage.h"
 
 namespace varno::bench {
 

@@ -2,7 +2,7 @@
 #include <chrono>
 #include <string>
 
-#include "console/platform/Clock.h"
+#include "platform/Clock.h"
 
 namespace varno {
 

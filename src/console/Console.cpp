@@ -1,6 +1,6 @@
 #include "console/Console.h"
 
-#include "console/Failures.h"
+#include "platform/Failures.h"
 
 namespace varno {
 

@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "console/ScreenModel.h"
-#include "console/platform/Platform.h"
+#include "platform/Platform.h"
 
 namespace varno {
 

@@ -4,9 +4,9 @@
 #include "console/ClockText.h"
 #include "console/Console.h"
 #include "console/EntryConversion.h"
-#include "console/Failures.h"
-#include "console/KeyCodes.h"
 #include "console/LineEditor.h"
+#include "platform/Failures.h"
+#include "platform/KeyCodes.h"
 
 namespace varno {
 

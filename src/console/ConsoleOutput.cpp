@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "console/Console.h"
-#include "console/Failures.h"
-#include "console/NumberRendering.h"
+#include "numbers/NumberRendering.h"
+#include "platform/Failures.h"
 
 namespace varno {
 

@@ -1,6 +1,6 @@
 #include "console/EntryConversion.h"
 
-#include "console/NumberParsing.h"
+#include "numbers/NumberParsing.h"
 
 namespace varno {
 

@@ -1,6 +1,6 @@
 #include "console/LineEditor.h"
 
-#include "console/KeyCodes.h"
+#include "platform/KeyCodes.h"
 
 namespace varno {
 

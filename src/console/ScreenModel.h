@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/platform/ScreenImage.h"
+#include "platform/ScreenImage.h"
 
 namespace varno {
 

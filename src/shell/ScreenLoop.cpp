@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "amortization/ReportScreens.h"
-#include "amortization/ScheduleScreens.h"
-#include "amortization/SummaryScreens.h"
-#include "amortization/TermsScreens.h"
-#include "comparison/ComparisonScreen.h"
-#include "console/Failures.h"
+#include "platform/Failures.h"
+#include "screens/amortization/ReportScreens.h"
+#include "screens/amortization/ScheduleScreens.h"
+#include "screens/amortization/SummaryScreens.h"
+#include "screens/amortization/TermsScreens.h"
+#include "screens/comparison/ComparisonScreen.h"
 #include "shell/ShellScreens.h"
 
 namespace varno {

@@ -1,6 +1,6 @@
 #pragma once
-#include "console/platform/Platform.h"
-#include "shell/EntryPoint.h"
+#include "platform/Platform.h"
+#include "screens/EntryPoint.h"
 #include "shell/Session.h"
 
 namespace varno {

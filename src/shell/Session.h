@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "amortization/LoanWorksheet.h"
-#include "comparison/ComparisonWorksheet.h"
 #include "console/Console.h"
+#include "screens/amortization/LoanWorksheet.h"
+#include "screens/comparison/ComparisonWorksheet.h"
 
 namespace varno {
 

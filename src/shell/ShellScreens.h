@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "amortization/LoanWorksheet.h"
 #include "console/Console.h"
-#include "shell/EntryPoint.h"
+#include "screens/EntryPoint.h"
+#include "screens/amortization/LoanWorksheet.h"
 
 namespace varno {
 

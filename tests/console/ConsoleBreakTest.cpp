@@ -4,8 +4,8 @@
 // out at the start of the next row, and any key then ends the program.
 #include <gtest/gtest.h>
 
-#include "console/Failures.h"
-#include "console/KeyCodes.h"
+#include "platform/Failures.h"
+#include "platform/KeyCodes.h"
 #include "support/ConsoleTest.h"
 
 namespace varno::testing {

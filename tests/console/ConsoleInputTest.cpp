@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/Failures.h"
-#include "console/KeyCodes.h"
+#include "platform/Failures.h"
+#include "platform/KeyCodes.h"
 #include "support/ConsoleTest.h"
 
 namespace varno::testing {

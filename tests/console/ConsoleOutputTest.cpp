@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "console/Failures.h"
+#include "platform/Failures.h"
 #include "support/ConsoleTest.h"
 
 namespace varno::testing {

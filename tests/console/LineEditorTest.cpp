@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/KeyCodes.h"
+#include "platform/KeyCodes.h"
 
 namespace varno {
 namespace {

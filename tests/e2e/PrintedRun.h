@@ -15,9 +15,7 @@
 namespace varno::e2e {
 
 // The golden 30-year report, as the printer channel prints it.
-inline const std::filesystem::path goldenReportPath =
-    std::filesystem::path(__FILE__).parent_path().parent_path() / "amortization" / "golden" /
-    "printed-30-year-run.txt";
+inline const std::filesystem::path goldenReportPath = VARNO_GOLDEN_REPORT;
 
 // The day the golden report was printed on (the test clock of the unit tests).
 inline const std::string goldenPrintDate = "03-14-1997";

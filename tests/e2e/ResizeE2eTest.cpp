@@ -7,8 +7,8 @@
 #include <sstream>
 #include <thread>
 
-#include "console/platform/linux/CursesTerminal.h"
 #include "e2e/ThirtyYearRun.h"
+#include "linux/display/CursesTerminal.h"
 
 namespace varno::e2e {
 namespace {

@@ -2,8 +2,8 @@
 // signals that end the program.
 #include <signal.h>
 
-#include "console/platform/linux/CursesTerminal.h"
 #include "e2e/VarnoE2eTest.h"
+#include "linux/display/CursesTerminal.h"
 
 namespace varno::e2e {
 namespace {

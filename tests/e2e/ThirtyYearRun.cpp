@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "e2e/PrintedRun.h"
+
 namespace varno::e2e {
 
 namespace {
@@ -16,10 +18,6 @@ constexpr int januaryRow = 7;
 constexpr int interestRow = 20;
 constexpr int principalRow = 21;
 constexpr int screenRowCount = 25;
-
-const std::filesystem::path goldenReport =
-    std::filesystem::path(__FILE__).parent_path().parent_path() / "amortization" / "golden" /
-    "printed-30-year-run.txt";
 
 std::string trimmed(std::string text) {
     text.erase(text.find_last_not_of(" \r") + 1);
@@ -39,7 +37,7 @@ int rowYear(const std::string& line) {
 
 std::map<int, YearRows> readGoldenRows() {
     std::map<int, YearRows> years;
-    std::istringstream report(fileText(goldenReport.string()));
+    std::istringstream report(fileText(goldenReportPath.string()));
     int totalsYear = firstYear;
     for (std::string line; std::getline(report, line);) {
         line = trimmed(line);

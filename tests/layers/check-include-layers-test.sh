@@ -1,52 +1,82 @@
 #!/usr/bin/env bash
-# The include check against planted includes: each case is a tree of one file
-# with one include line, which the check must pass or refuse.
-# Usage: check-include-layers-test.sh CHECK_SCRIPT
+# The include check against planted includes: each case is a copy of the
+# program's tree with one file planted, holding one include line, which the
+# check must pass or refuse.
+# Usage: check-include-layers-test.sh CHECK_SCRIPT SRC_DIR
 set -euo pipefail
 
-check=${1:?usage: check-include-layers-test.sh CHECK_SCRIPT}
+check=${1:?usage: check-include-layers-test.sh CHECK_SCRIPT SRC_DIR}
+src=${2:?usage: check-include-layers-test.sh CHECK_SCRIPT SRC_DIR}
 
 # file below src/ | the include line | what the check must say
 cases=(
     'console/Console.h|#include "console/ScreenModel.h"|pass'
+    'console/Console.h|#include "numbers/NumberRendering.h"|pass'
+    'console/Console.h|#include "platform/Keyboard.h"|pass'
     'console/Console.h|#include "shell/Session.h"|fail'
-    'console/ConsoleOutput.cpp|#include "amortization/LoanWorksheet.h"|fail'
-    'console/ScreenModel.cpp|#include "console/platform/linux/CursesTerminal.h"|fail'
-    'console/KeyDecoder.cpp|#include <curses.h>|fail'
-    'console/KeyDecoder.cpp|#include <ncursesw/term.h>|fail'
-    'console/KeyDecoder.cpp|#include <string>|pass'
-    'console/platform/linux/CursesTerminal.cpp|#include <curses.h>|pass'
-    'console/platform/linux/LinuxPlatform.cpp|#include "console/Console.h"|pass'
-    'console/platform/linux/LinuxPlatform.cpp|#include "shell/ScreenLoop.h"|fail'
-    'console/platform/linux/LinuxPlatform.cpp|#include "amortization/LoanArithmetic.h"|fail'
-    'amortization/TermsScreens.h|#include "shell/EntryPoint.h"|pass'
-    'amortization/TermsScreens.h|#include "shell/Session.h"|fail'
-    'amortization/TermsScreens.h|  #  include "shell/Session.h"|fail'
-    'amortization/TermsScreens.h|#include "../shell/Session.h"|fail'
-    'amortization/TermsScreens.h|#include "Session.h"|fail'
-    'amortization/ScheduleRow.cpp|#include "amortization/LoanArithmetic.h"|pass'
-    'amortization/SummaryScreens.cpp|#include "comparison/ComparisonWorksheet.h"|fail'
-    'amortization/LoanArithmetic.cpp|#include "console/Failures.h"|pass'
-    'amortization/LoanArithmetic.cpp|#include "amortization/LoanWorksheet.h"|fail'
-    'amortization/LoanArithmetic.h|#include "shell/EntryPoint.h"|fail'
-    'comparison/ComparisonScreen.cpp|#include "amortization/LoanArithmetic.h"|pass'
-    'comparison/ComparisonScreen.cpp|#include "amortization/LoanWorksheet.h"|fail'
-    'comparison/ComparisonScreen.h|#include "shell/ScreenLoop.h"|fail'
-    'shell/EntryPoint.h|#include <string>|fail'
-    'shell/EntryPoint.h|#include "console/Console.h"|fail'
-    'shell/ScreenLoop.cpp|#include "amortization/TermsScreens.h"|pass'
-    'shell/ScreenLoop.cpp|#include "comparison/ComparisonScreen.h"|pass'
-    'shell/ScreenLoop.cpp|#include "console/platform/linux/LinuxPlatform.h"|fail'
+    'console/ConsoleOutput.cpp|#include "screens/amortization/LoanWorksheet.h"|fail'
+    'console/ScreenModel.cpp|#include "linux/display/CursesTerminal.h"|fail'
+    'console/ScreenModel.cpp|#include "terminal/KeyDecoder.h"|fail'
+    'numbers/NumberParsing.cpp|#include "console/Console.h"|fail'
+    'platform/Failures.h|#include "numbers/NumberParsing.h"|fail'
+    'terminal/KeyDecoder.cpp|#include <curses.h>|fail'
+    'terminal/KeyDecoder.cpp|#include <ncursesw/term.h>|fail'
+    'terminal/KeyDecoder.cpp|#include <string>|pass'
+    'terminal/KeyDecoder.cpp|#include "platform/CodePage437.h"|pass'
+    'terminal/KeyDecoder.cpp|#include "console/LineEditor.h"|fail'
+    'printing/JobText.cpp|#include "linux/printer/SpoolerPrinter.h"|fail'
+    'linux/display/CursesTerminal.cpp|#include <curses.h>|pass'
+    'linux/display/CursesTerminal.cpp|#include "terminal/ChangedCellWriter.h"|pass'
+    'linux/display/CursesTerminal.cpp|#include "linux/printer/LinePrinter.h"|fail'
+    'linux/printer/SpoolerPrinter.cpp|#include <term.h>|fail'
+    'linux/printer/SpoolerPrinter.cpp|#include "linux/system/SignalWait.h"|pass'
+    'linux/system/SignalWait.cpp|#include "linux/printer/PrinterTimeouts.h"|fail'
+    'linux/LinuxPlatform.cpp|#include "linux/display/CursesTerminal.h"|pass'
+    'linux/LinuxPlatform.cpp|#include "console/Console.h"|fail'
+    'linux/LinuxPlatform.cpp|#include "shell/ScreenLoop.h"|fail'
+    'linux/LinuxPlatform.cpp|#include "loan/LoanArithmetic.h"|fail'
+    'screens/amortization/TermsScreens.h|#include "screens/EntryPoint.h"|pass'
+    'screens/amortization/TermsScreens.h|#include "shell/Session.h"|fail'
+    'screens/amortization/TermsScreens.h|  #  include "shell/Session.h"|fail'
+    'screens/amortization/TermsScreens.h|#include "../../shell/Session.h"|fail'
+    'screens/amortization/TermsScreens.h|#include "Session.h"|fail'
+    'screens/amortization/TermsScreens.h|#include "screens/amortization/Missing.h"|fail'
+    'screens/amortization/ScheduleRow.cpp|#include "loan/LoanArithmetic.h"|pass'
+    'screens/amortization/ScheduleRow.cpp|#include "numbers/NumberParsing.h"|pass'
+    'screens/amortization/SummaryScreens.cpp|#include "screens/comparison/ComparisonWorksheet.h"|fail'
+    'loan/LoanArithmetic.cpp|#include "platform/Failures.h"|pass'
+    'loan/LoanArithmetic.cpp|#include "screens/amortization/LoanWorksheet.h"|fail'
+    'loan/LoanArithmetic.h|#include "screens/EntryPoint.h"|fail'
+    'screens/comparison/ComparisonScreen.cpp|#include "loan/LoanArithmetic.h"|pass'
+    'screens/comparison/ComparisonScreen.cpp|#include "screens/amortization/LoanWorksheet.h"|fail'
+    'screens/comparison/ComparisonScreen.h|#include "shell/ScreenLoop.h"|fail'
+    'screens/EntryPoint.h|#include "console/Console.h"|fail'
+    'shell/ScreenLoop.cpp|#include "screens/amortization/TermsScreens.h"|pass'
+    'shell/ScreenLoop.cpp|#include "screens/comparison/ComparisonScreen.h"|pass'
+    'shell/ScreenLoop.cpp|#include "linux/LinuxPlatform.h"|fail'
     'main.cpp|#include "shell/ScreenLoop.h"|pass'
-    'main.cpp|#include "console/platform/linux/LinuxPlatform.h"|pass'
-    'main.cpp|#include "amortization/TermsScreens.h"|fail'
-    'tools/Helper.cpp|#include <string>|fail'
+    'main.cpp|#include "linux/LinuxPlatform.h"|pass'
+    'main.cpp|#include "screens/amortization/TermsScreens.h"|pass'
+    'main.cpp|#include <curses.h>|fail'
 )
 
+# Copies the program's module map (its CMakeLists.txt files) into a tree, and
+# every header as an empty file of the same name, so that includes find them.
+copyMap() {
+    local list header
+    while IFS= read -r -d '' list; do
+        mkdir -p "$1/$(dirname "$list")"
+        cp "$src/$list" "$1/$list"
+    done < <(cd "$src" && find . -name CMakeLists.txt -print0)
+    while IFS= read -r -d '' header; do
+        : >"$1/$header"
+    done < <(cd "$src" && find . -name '*.h' -print0)
+}
 wrong=0
 for entry in "${cases[@]}"; do
     IFS='|' read -r file directive expected <<<"$entry"
     tree=$(mktemp -d)
+    copyMap "$tree"
     mkdir -p "$tree/$(dirname "$file")"
     printf '#pragma once\n%s\n' "$directive" >"$tree/$file"
     if output=$(bash "$check" "$tree" 2>&1); then
@@ -61,6 +91,18 @@ for entry in "${cases[@]}"; do
         wrong=$((wrong + 1))
     fi
 done
+
+# A folder that declares no module holds files of none.
+tree=$(mktemp -d)
+copyMap "$tree"
+mkdir -p "$tree/tools"
+printf '#pragma once\n' >"$tree/tools/Helper.h"
+rm "$tree/CMakeLists.txt"
+if bash "$check" "$tree" >/dev/null 2>&1; then
+    echo "wrong: tools/Helper.h in a folder of no module passed"
+    wrong=$((wrong + 1))
+fi
+rm -rf "$tree"
 
 if [ "$wrong" -ne 0 ]; then
     echo "$wrong of ${#cases[@]} planted includes judged wrongly"

@@ -3,58 +3,129 @@
 # between its modules. Every header is included by its path below src/, so a
 # wrong-way include would still compile; this check is what stops it.
 #
-# A file belongs to the module of its folder, and may include the headers of
-# its own module and of the modules below it:
-#   main.cpp                                     the shell, the Linux platform, the console
-#   shell/                                       amortization, comparison, the console
-#   amortization/                                the loan arithmetic, the console
-#   comparison/                                  the loan arithmetic, the console
-#   amortization/LoanArithmetic.{h,cpp}          the console (the loan arithmetic)
-#   console/platform/linux/ (the Linux platform) the console
-#   console/                                     nothing else
-# The screens (amortization, comparison) see one header of the shell,
-# shell/EntryPoint.h, which itself includes nothing. Only the Linux platform
-# includes a curses header. A quoted include must name its file by its path
-# below src/.
+# The modules and what each links come from the varno_module() calls of the
+# folders' CMakeLists.txt, the one map of the modules. A file belongs to the
+# module of the nearest folder above it that declares one, and may include the
+# headers of its own module and of every module it links, directly or through
+# others. A system library's header (curses, terminfo, cairo ...) is included
+# only by a module that names its package. A quoted include must name its
+# file by its path below src/.
 #
-# Usage: check-include-layers.sh SRC_DIR
+# Usage: check-include-layers.sh SRC_DIR          judge every include
+#        check-include-layers.sh --map SRC_DIR    print the module map
 set -euo pipefail
 
-src=${1:?usage: check-include-layers.sh SRC_DIR}
+printMap=no
+if [ "${1:-}" = --map ]; then
+    printMap=yes
+    shift
+fi
+src=${1:?usage: check-include-layers.sh [--map] SRC_DIR}
 src=${src%/}
 
-# The module that a path below src/ belongs to ("none" for no module).
-moduleOf() {
-    case $1 in
-        main.cpp) echo main ;;
-        shell/EntryPoint.h) echo vocabulary ;;
-        shell/*) echo shell ;;
-        amortization/LoanArithmetic.h | amortization/LoanArithmetic.cpp) echo arithmetic ;;
-        amortization/*) echo amortization ;;
-        comparison/*) echo comparison ;;
-        console/platform/linux/*) echo linux ;;
-        console/*) echo console ;;
-        *) echo none ;;
-    esac
-}
+# The system headers that belong to a package: a pattern of the header's name,
+# then the pkg-config names any of which lets a module include it.
+systemHeaders=(
+    '^(n?curses(w)?\.h|ncursesw?/.*|term\.h|termcap\.h)$|ncursesw ncurses tinfo'
+    '^cairo/.*|cairo'
+    '^fontconfig/.*|fontconfig cairo'
+)
 
-# The modules whose headers a module may include.
-reachable() {
-    case $1 in
-        main) echo "main shell vocabulary linux console" ;;
-        shell) echo "shell vocabulary amortization comparison arithmetic console" ;;
-        amortization) echo "amortization vocabulary arithmetic console" ;;
-        comparison) echo "comparison vocabulary arithmetic console" ;;
-        arithmetic) echo "arithmetic console" ;;
-        linux) echo "linux console" ;;
-        console) echo "console" ;;
-        vocabulary) echo "" ;;
-    esac
+declare -A targetFolder=() folderTarget=() folderLinks=() folderPackages=()
+folders=()
+
+# Reads every varno_module() call: "folder|target|links|packages".
+while IFS='|' read -r folder target links packages; do
+    targetFolder[$target]=$folder
+    folderTarget[$folder]=$target
+    folderLinks[$folder]=$links
+    folderPackages[$folder]=$packages
+    folders+=("$folder")
+done < <(
+    find "$src" -name CMakeLists.txt -print0 | sort -z | while IFS= read -r -d '' list; do
+        folder=$(dirname "${list#"$src"}")
+        folder=${folder#/}
+        [ -z "$folder" ] && folder=.
+        # The call's words, comments dropped, spread over lines or not.
+        sed 's/#.*//' "$list" | tr '\n' ' ' | grep -o 'varno_module([^)]*)' |
+            sed 's/^varno_module(//; s/)$//' | while read -r -a words; do
+            target=${words[0]}
+            links="" packages="" list_=""
+            for word in "${words[@]:1}"; do
+                case $word in
+                    LINKS) list_=links ;;
+                    PACKAGES) list_=packages ;;
+                    PROGRAM) list_="" ;;
+                    *) if [ "$list_" = links ]; then links+=" $word";
+                       elif [ "$list_" = packages ]; then packages+=" $word"; fi ;;
+                esac
+            done
+            echo "$folder|$target|${links# }|${packages# }"
+        done
+    done
+)
+
+if [ ${#folders[@]} -eq 0 ]; then
+    echo "no varno_module() in any CMakeLists.txt below $src"
+    exit 1
+fi
+
+# The folders of every module a folder's module links, itself included.
+declare -A reachableFrom=()
+reach() {
+    local folder=$1 seen=" $1 " queue=("$1") next link linked
+    while [ ${#queue[@]} -gt 0 ]; do
+        next=${queue[0]}
+        queue=("${queue[@]:1}")
+        for link in ${folderLinks[$next]}; do
+            linked=${targetFolder[$link]:-}
+            if [ -n "$linked" ] && [[ $seen != *" $linked "* ]]; then
+                seen+="$linked "
+                queue+=("$linked")
+            fi
+        done
+    done
+    reachableFrom[$folder]=$seen
+}
+for folder in "${folders[@]}"; do
+    reach "$folder"
+done
+
+if [ "$printMap" = yes ]; then
+    # One line a module, bottom first: its target, its folder, what it links.
+    for folder in "${folders[@]}"; do
+        depth=$(wc -w <<<"${reachableFrom[$folder]}")
+        modules=""
+        for link in ${folderLinks[$folder]}; do
+            [ -n "${targetFolder[$link]:-}" ] && modules+=" $link"
+        done
+        for package in ${folderPackages[$folder]}; do
+            modules+=" $package"
+        done
+        shown=src/$folder/
+        [ "$folder" = . ] && shown=src/
+        printf '%s|%-22s %-24s%s\n' "$depth" "${folderTarget[$folder]}" "$shown" \
+            "${modules:+ ->$modules}"
+    done | sort -t'|' -k1,1n -s | cut -d'|' -f2- | sed 's/ *$//'
+    exit 0
+fi
+
+# The folder of the module a path below src/ belongs to, or nothing.
+moduleOf() {
+    local dir
+    dir=$(dirname "$1")
+    while :; do
+        if [ -n "${folderTarget[$dir]:-}" ]; then
+            echo "$dir"
+            return
+        fi
+        [ "$dir" = . ] && return
+        dir=$(dirname "$dir")
+    done
 }
 
 quotedInclude='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"'
 angledInclude='^[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]+)>'
-cursesHeader='^(n?curses(w)?\.h|ncursesw?/.*|term\.h|termcap\.h)$'
 
 problems=0
 files=0
@@ -68,30 +139,40 @@ while IFS= read -r -d '' path; do
     file=${path#"$src"/}
     module=$(moduleOf "$file")
     files=$((files + 1))
-    if [ "$module" = none ]; then
-        problem "$file: in no module; give its folder a module in $(basename "$0")"
+    if [ -z "$module" ]; then
+        problem "$file: in no module; declare one with varno_module() in its folder's CMakeLists.txt"
         continue
     fi
-    allowed=" $(reachable "$module") "
+    name=${folderTarget[$module]}
+    allowed=${reachableFrom[$module]}
     while IFS= read -r hit; do
         line=${hit%%:*}
         directive=${hit#*:}
         includes=$((includes + 1))
-        if [ "$module" = vocabulary ]; then
-            problem "$file:$line: includes nothing, since every screen includes it: $directive"
-        elif [[ $directive =~ $quotedInclude ]]; then
+        if [[ $directive =~ $quotedInclude ]]; then
             target=${BASH_REMATCH[1]}
             targetModule=$(moduleOf "$target")
-            if [ "$targetModule" = none ]; then
-                problem "$file:$line: \"$target\" is no path below src/ of a module"
+            if [[ $target == *..* || ! -f $src/$target ]]; then
+                problem "$file:$line: \"$target\" is no file below src/"
+            elif [ -z "$targetModule" ]; then
+                problem "$file:$line: \"$target\" is in no module"
             elif [[ $allowed != *" $targetModule "* ]]; then
-                problem "$file:$line: the $module module may not include \"$target\" (the $targetModule module)"
+                problem "$file:$line: $name may not include \"$target\" (${folderTarget[$targetModule]})"
             fi
         elif [[ $directive =~ $angledInclude ]]; then
             target=${BASH_REMATCH[1]}
-            if [[ $target =~ $cursesHeader && $module != linux ]]; then
-                problem "$file:$line: only the Linux platform includes <$target>"
-            fi
+            for rule in "${systemHeaders[@]}"; do
+                pattern=${rule%|*}
+                owners=${rule##*|}
+                if [[ $target =~ $pattern ]]; then
+                    ok=no
+                    for package in ${folderPackages[$module]}; do
+                        [[ " $owners " == *" $package "* ]] && ok=yes
+                    done
+                    [ $ok = yes ] ||
+                        problem "$file:$line: only a module with the package ($owners) includes <$target>"
+                fi
+            done
         else
             problem "$file:$line: an include this check cannot read: $directive"
         fi

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/Failures.h"
+#include "platform/Failures.h"
 #include "support/ScreenTest.h"
 
 namespace varno::testing {

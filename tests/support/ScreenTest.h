@@ -3,7 +3,7 @@
 // screens work on, and the screen loop to run them from any entry point.
 #include <optional>
 
-#include "shell/EntryPoint.h"
+#include "screens/EntryPoint.h"
 #include "shell/ScreenLoop.h"
 #include "shell/Session.h"
 #include "support/ConsoleTest.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/ScreenModel.h"
-#include "console/platform/ScreenImage.h"
+#include "platform/ScreenImage.h"
 
 namespace varno::testing {
 

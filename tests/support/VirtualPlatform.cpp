@@ -1,6 +1,6 @@
 #include "support/VirtualPlatform.h"
 
-#include "console/KeyCodes.h"
+#include "platform/KeyCodes.h"
 #include "support/ScreenText.h"
 
 namespace varno::testing {

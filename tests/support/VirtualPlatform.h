@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "console/ScreenModel.h"
-#include "console/platform/Platform.h"
+#include "platform/Platform.h"
 
 namespace varno::testing {
 

@@ -1,0 +1,22 @@
+#include "linux/LinuxPlatform.h"
+
+#include <unistd.h>
+
+#include "linux/display/Terminfo.h"
+
+namespace varno {
+
+LinuxPlatform::LinuxPlatform(bool unicode, const ProgramSignals& signals, PrinterSettings printer)
+    : console_(STDIN_FILENO),
+      decoder_(unicode),
+      terminal_(unicode, signals),
+      speaker_(console_),
+      locks_(console_, decoder_),
+      keyboard_(decoder_, terminal_, speaker_, clock_, signals),
+      printer_(std::move(printer), signals),
+      platform_{terminal_, keyboard_, clock_, speaker_, printer_, locks_} {
+    // The strings of this terminal's keys (kcub1, kLFT5 ...) join the fixed forms.
+    decoder_.addTerminalKeys(terminfoString);
+}
+
+}  // namespace varno

@@ -1,0 +1,45 @@
+#pragma once
+// The real Linux platform behind the seam: the ncurses display, the keyboard
+// read from the terminal, the system clock, the speaker and lock keys, and
+// the line printer.
+#include <string>
+#include <vector>
+
+#include "linux/display/CursesTerminal.h"
+#include "linux/display/LinuxSpeaker.h"
+#include "linux/input/LinuxLocks.h"
+#include "linux/input/TerminalKeyboard.h"
+#include "linux/printer/LinePrinter.h"
+#include "linux/system/LinuxTextConsole.h"
+#include "linux/system/ProgramSignals.h"
+#include "linux/system/SystemClock.h"
+#include "platform/Platform.h"
+#include "terminal/KeyDecoder.h"
+
+namespace varno {
+
+class LinuxPlatform {
+  public:
+    // Built once the terminal is set up (CursesSession::open): the decoder
+    // learns the strings of the terminal's keys from its description.
+    LinuxPlatform(bool unicode, const ProgramSignals& signals, PrinterSettings printer);
+
+    Platform& platform() { return platform_; }
+    // At the end of the program, after the terminal is restored: ends the
+    // print job under way (cancelled when `unfinished`) and waits a few
+    // seconds at most for the spooler. What went wrong with printing.
+    std::vector<std::string> finishPrinting(bool unfinished) { return printer_.finish(unfinished); }
+
+  private:
+    SystemClock clock_;
+    LinuxTextConsole console_;
+    KeyDecoder decoder_;
+    CursesTerminal terminal_;
+    LinuxSpeaker speaker_;
+    LinuxLocks locks_;
+    TerminalKeyboard keyboard_;
+    LinePrinter printer_;
+    Platform platform_;
+};
+
+}  // namespace varno

@@ -1,0 +1,21 @@
+#pragma once
+// The bell and the speaker: the PC speaker of the Linux text console, the
+// terminal's bell everywhere.
+#include "linux/system/LinuxTextConsole.h"
+#include "platform/Speaker.h"
+
+namespace varno {
+
+class LinuxSpeaker : public Speaker {
+  public:
+    explicit LinuxSpeaker(LinuxTextConsole& console) : console_(console) {}
+    // A tone on the console's speaker; silent on a terminal that has none.
+    void startTone(int frequencyHz, std::chrono::milliseconds length) override;
+    // The terminal's bell.
+    void bell() override;
+
+  private:
+    LinuxTextConsole& console_;
+};
+
+}  // namespace varno

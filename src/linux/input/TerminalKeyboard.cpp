@@ -1,0 +1,171 @@
+#include "linux/input/TerminalKeyboard.h"
+
+#include <poll.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/Failures.h"
+#include "platform/KeyCodes.h"
+
+namespace varno {
+
+namespace {
+
+// A terminal that keeps saying it has input and gives none has gone away.
+constexpr int silentWakesOfAHangup = 3;
+// As many bytes as one read takes: a few pasted lines.
+constexpr std::size_t readSize = 256;
+
+// The poll(2) timeout from now to a moment, at least 1 ms so that a wait
+// never spins on a moment less than a millisecond away.
+int timeoutUntil(SteadyTime now, SteadyTime moment) {
+    return static_cast<int>(std::max<SteadyTime::rep>(1, (moment - now).count()));
+}
+
+}  // namespace
+
+TerminalKeyboard::TerminalKeyboard(KeyDecoder& decoder, ResizableDisplay& display, Speaker& speaker,
+                                   Clock& clock, const ProgramSignals& signals, int input)
+    : decoder_(decoder),
+      display_(display),
+      speaker_(speaker),
+      clock_(clock),
+      signals_(signals),
+      input_(input) {}
+
+std::string TerminalKeyboard::poll() {
+    service();
+    if (!keyReady()) {
+        return {};
+    }
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+bool TerminalKeyboard::waitForKey(std::optional<SteadyTime> deadline) {
+    while (true) {
+        service();
+        if (keyReady()) {
+            return true;
+        }
+        const SteadyTime now = clock_.steadyNow();
+        if (deadline && now >= *deadline) {
+            return false;
+        }
+        // Wake for whichever comes first: the caller's deadline, or the end
+        // of the time a begun escape sequence has to arrive.
+        std::optional<SteadyTime> wakeAt = deadline;
+        if (const std::optional<SteadyTime> sequenceEnd = decoder_.deadline()) {
+            wakeAt = wakeAt ? std::min(*wakeAt, *sequenceEnd) : *sequenceEnd;
+        }
+        if (sleepUntilInput(wakeAt ? timeoutUntil(now, *wakeAt) : -1) == Wake::Hangup) {
+            throw ProgramExit(exitStatusForSignal(SIGHUP));
+        }
+    }
+}
+
+// The pause keeps its length whatever wakes it: a size change is shown and
+// the sleep goes on, typed keys are queued and the sleep goes on.
+bool TerminalKeyboard::pauseUntil(SteadyTime end, BreakInPause breakRule) {
+    while (true) {
+        service();
+        const bool breakTyped = breakAmongKeys();
+        if (breakTyped && breakRule == BreakInPause::EndsPause) {
+            return true;
+        }
+        const SteadyTime now = clock_.steadyNow();
+        if (now >= end) {
+            return breakTyped;
+        }
+        if (sleepUntilInput(timeoutUntil(now, end)) == Wake::Hangup) {
+            throw ProgramExit(exitStatusForSignal(SIGHUP));
+        }
+    }
+}
+
+void TerminalKeyboard::discardTypeAhead() {
+    display_.followSize();
+    char buffer[readSize];
+    while (inputReady() && ::read(input_, buffer, sizeof buffer) > 0) {
+    }
+    decoder_.reset();
+    keys_.clear();
+}
+
+void TerminalKeyboard::service() {
+    display_.followSize();
+    if (readAvailable() > 0) {
+        silentWakes_ = 0;
+    }
+    take(decoder_.elapse(clock_.steadyNow()));
+    signals_.checkTermination();
+}
+
+bool TerminalKeyboard::inputReady() const {
+    pollfd watched{input_, POLLIN, 0};
+    return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
+int TerminalKeyboard::readAvailable() {
+    int total = 0;
+    char buffer[readSize];
+    while (inputReady()) {
+        const ssize_t count = ::read(input_, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            break;
+        }
+        total += static_cast<int>(count);
+        take(decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(count)),
+                           clock_.steadyNow()));
+    }
+    return total;
+}
+
+void TerminalKeyboard::take(const std::vector<DecodedKey>& decoded) {
+    for (const DecodedKey& key : decoded) {
+        if (key.refused) {
+            speaker_.bell();
+        } else {
+            keys_.push_back(key.text);
+        }
+    }
+}
+
+bool TerminalKeyboard::keyReady() const {
+    return !keys_.empty() && display_.showsScreen();
+}
+
+bool TerminalKeyboard::breakAmongKeys() const {
+    const std::string breakKey(1, ch::CtrlC);
+    return std::find(keys_.begin(), keys_.end(), breakKey) != keys_.end();
+}
+
+TerminalKeyboard::Wake TerminalKeyboard::sleepUntilInput(int timeoutMilliseconds) {
+    pollfd watched[2] = {{input_, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
+    const int ready = ::poll(watched, 2, timeoutMilliseconds);
+    if (ready <= 0) {
+        return ready == 0 ? Wake::Timeout : Wake::Signal;
+    }
+    if (watched[1].revents != 0) {
+        signals_.drainWake();
+        return Wake::Signal;
+    }
+    if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        return Wake::Hangup;
+    }
+    // Input that yields nothing, again and again, is a terminal at its end.
+    if (readAvailable() > 0) {
+        silentWakes_ = 0;
+    } else if (++silentWakes_ >= silentWakesOfAHangup) {
+        return Wake::Hangup;
+    }
+    return Wake::Input;
+}
+
+}  // namespace varno

@@ -1,0 +1,67 @@
+#pragma once
+// The keyboard: reads the bytes the terminal sends from standard input, has
+// the key decoder make key texts of them, and sleeps in poll(2) on the input
+// and the signal self-pipe while no key waits and through the program's
+// pauses. On each wake a size change of the terminal, noted by the signal
+// handler, is passed on to the display, and a signal that ends the program
+// ends it.
+#include <unistd.h>
+
+#include <deque>
+#include <string>
+
+#include "linux/system/ProgramSignals.h"
+#include "linux/system/ResizableDisplay.h"
+#include "platform/Clock.h"
+#include "platform/Keyboard.h"
+#include "platform/Speaker.h"
+#include "terminal/KeyDecoder.h"
+
+namespace varno {
+
+class TerminalKeyboard : public Keyboard {
+  public:
+    // Reads the terminal's bytes from `input`.
+    TerminalKeyboard(KeyDecoder& decoder, ResizableDisplay& display, Speaker& speaker, Clock& clock,
+                     const ProgramSignals& signals, int input = STDIN_FILENO);
+
+    // The next key; none while the too-small notice shows (keys are held).
+    std::string poll() override;
+    // Sleeps until a key can be taken, the deadline passes, the terminal
+    // changes size or a signal ends the program.
+    bool waitForKey(std::optional<SteadyTime> deadline) override;
+    void discardTypeAhead() override;
+    // Sleeps to `end`, reading the keys typed meanwhile into the queue and
+    // showing the screen afresh after each size change. A Ctrl+C ends a
+    // pause also while the notice shows: the break is not held with the keys.
+    bool pauseUntil(SteadyTime end, BreakInPause breakRule) override;
+
+  private:
+    enum class Wake { Input, Timeout, Signal, Hangup };
+
+    // Whether the input has bytes to read (or has reached its end) now.
+    bool inputReady() const;
+    // Takes every byte the terminal has sent so far; returns how many.
+    int readAvailable();
+    void take(const std::vector<DecodedKey>& decoded);
+    bool keyReady() const;
+    // Whether a Ctrl+C is in the queue, in any place.
+    bool breakAmongKeys() const;
+    // Sleeps in poll(2) on the input and the self-pipe, for at most the
+    // timeout (-1: no limit); reads the input when it is that which came.
+    Wake sleepUntilInput(int timeoutMilliseconds);
+    // Every pass of a wait: a size change, input, begun sequences whose time
+    // ran out, signals.
+    void service();
+
+    KeyDecoder& decoder_;
+    ResizableDisplay& display_;
+    Speaker& speaker_;
+    Clock& clock_;
+    const ProgramSignals& signals_;
+    int input_;
+    std::deque<std::string> keys_;
+    int silentWakes_ = 0;
+};
+
+}  // namespace varno

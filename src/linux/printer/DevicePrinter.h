@@ -1,0 +1,42 @@
+#pragma once
+// A line printer device (/dev/lp0, /dev/usb/lp0): bytes as they are, one at
+// a time, each write given a few seconds at most; the printer's status read
+// with LPGETSTATUS to tell what stopped it. Its characters go out as they
+// are printed, so that a job's end changes nothing.
+#include <chrono>
+#include <string>
+
+#include "linux/printer/PrinterTimeouts.h"
+#include "linux/system/ProgramSignals.h"
+#include "platform/PrinterPort.h"
+
+namespace varno {
+
+class DevicePrinter : public PrinterPort {
+  public:
+    DevicePrinter(std::string path, const ProgramSignals& signals,
+                  std::chrono::milliseconds writeWait = printerWriteWait)
+        : path_(std::move(path)), signals_(signals), writeWait_(writeWait) {}
+    ~DevicePrinter() override { close(); }
+    DevicePrinter(const DevicePrinter&) = delete;
+    DevicePrinter& operator=(const DevicePrinter&) = delete;
+
+    // DeviceUnavailable when the device cannot be opened for writing; the
+    // failure its status shows when it is not ready.
+    std::optional<PrinterFailureKind> open(std::string_view jobName) override;
+    // A signal that asks the program to end cuts a write's wait short.
+    std::optional<PrinterFailureKind> send(std::uint8_t byte) override;
+    std::optional<PrinterFailureKind> endJob() override { return std::nullopt; }
+    void close() override;
+
+  private:
+    // The failure the printer's status shows, if it has a status to read.
+    std::optional<PrinterFailureKind> statusFailure() const;
+
+    std::string path_;
+    const ProgramSignals& signals_;
+    std::chrono::milliseconds writeWait_;
+    int fd_ = -1;
+};
+
+}  // namespace varno

@@ -1,0 +1,187 @@
+#include "linux/system/ProgramSignals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Failures.h"
+
+namespace varno {
+
+namespace {
+
+// The signals that ask the program to end: it ends with its terminal restored.
+constexpr int terminationSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+// A fault of the program itself (these may also be sent): always caught.
+constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+// The other signals whose default action ends the process (the real-time
+// signals too): caught while that action is theirs.
+constexpr int endingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                 SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR,    SIGSTKFLT};
+constexpr int highestSignal = 65;
+
+// Everything a signal handler touches: fixed storage, set before the handlers.
+int wakePipe[2] = {-1, -1};
+volatile sig_atomic_t pendingTermination = 0;
+volatile sig_atomic_t terminationsReceived = 0;
+volatile sig_atomic_t pendingResize = 0;
+volatile sig_atomic_t terminalNeedsReset = 0;
+volatile sig_atomic_t crashing = 0;
+constexpr std::size_t resetCapacity = 512;
+char resetBytes[resetCapacity];
+std::size_t resetLength = 0;
+termios shellModesAtCrash;
+struct sigaction previous[highestSignal];
+bool installed[highestSignal] = {};
+
+void wake() {
+    const int saved = errno;
+    const char byte = 0;
+    [[maybe_unused]] ssize_t written = write(wakePipe[1], &byte, 1);
+    errno = saved;
+}
+
+void onTermination(int signal) {
+    if (pendingTermination == 0) {
+        pendingTermination = signal;
+    }
+    terminationsReceived = terminationsReceived + 1;
+    wake();
+}
+
+// The program's own: the display asks the terminal for its new size when it
+// next looks (ncurses' handler is not called, so nothing else does).
+void onResize(int) {
+    pendingResize = 1;
+    wake();
+}
+
+// A signal that ends the program at once, as a crash does. Only
+// async-signal-safe calls: the reset strings, the terminal settings, and the
+// signal again with the disposition it had before (the default, with its
+// status and core dump, or a sanitizer's report).
+void onEndingSignal(int signal) {
+    if (crashing == 0) {
+        crashing = 1;
+        if (terminalNeedsReset != 0) {
+            [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, resetBytes, resetLength);
+            tcsetattr(STDIN_FILENO, TCSANOW, &shellModesAtCrash);
+        }
+    }
+    sigaction(signal, &previous[signal], nullptr);
+    raise(signal);
+}
+
+void install(int signal, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal, &action, &previous[signal]);
+    installed[signal] = true;
+}
+
+// SA_NODEFER: the signal raised again inside the handler takes effect at once.
+void catchEnding(int signal) {
+    install(signal, onEndingSignal, SA_NODEFER);
+}
+
+// Only a signal that would end the program now: one ignored by whoever
+// started it, or handled by a library (a profiler's SIGPROF), is left so.
+void catchIfEnding(int signal) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+        current.sa_handler == SIG_DFL) {
+        catchEnding(signal);
+    }
+}
+
+}  // namespace
+
+ProgramSignals::ProgramSignals() {
+    pendingTermination = 0;
+    terminationsReceived = 0;
+    if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        wakePipe[0] = wakePipe[1] = -1;
+    }
+    install(SIGPIPE, SIG_IGN, 0);
+    for (int signal : terminationSignals) {
+        install(signal, onTermination, SA_RESTART);
+    }
+}
+
+ProgramSignals::~ProgramSignals() {
+    for (int signal = 1; signal < highestSignal; ++signal) {
+        if (installed[signal]) {
+            sigaction(signal, &previous[signal], nullptr);
+            installed[signal] = false;
+        }
+    }
+    terminalNeedsReset = 0;
+    for (int& fd : wakePipe) {
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+}
+
+void ProgramSignals::watchTerminal(const std::string& reset, const termios& shellModes) {
+    resetLength = std::min(reset.size(), resetCapacity);
+    std::memcpy(resetBytes, reset.data(), resetLength);
+    shellModesAtCrash = shellModes;
+    terminalNeedsReset = 1;
+
+    pendingResize = 0;
+    install(SIGWINCH, onResize, SA_RESTART);
+    for (int signal : crashSignals) {
+        catchEnding(signal);
+    }
+    for (int signal : endingSignals) {
+        catchIfEnding(signal);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < highestSignal; ++signal) {
+        catchIfEnding(signal);
+    }
+}
+
+void ProgramSignals::terminalRestored() {
+    terminalNeedsReset = 0;
+}
+
+int ProgramSignals::wakeFd() const {
+    return wakePipe[0];
+}
+
+void ProgramSignals::drainWake() const {
+    char buffer[64];
+    while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
+    }
+}
+
+bool ProgramSignals::takeResize() const {
+    if (pendingResize == 0) {
+        return false;
+    }
+    pendingResize = 0;
+    return true;
+}
+
+int ProgramSignals::terminationSignal() const {
+    return pendingTermination;
+}
+
+int ProgramSignals::terminationCount() const {
+    return terminationsReceived;
+}
+
+void ProgramSignals::checkTermination() const {
+    if (pendingTermination != 0) {
+        throw ProgramExit(exitStatusForSignal(pendingTermination));
+    }
+}
+
+}  // namespace varno

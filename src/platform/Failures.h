@@ -1,0 +1,62 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+#include "platform/PrinterPort.h"
+
+namespace varno {
+
+// A run-time failure: abandons the step in progress and goes to the recovery
+// at the top of the screen loop. Its message is what the user is shown.
+class RuntimeFailure : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The printer channel could not print a character.
+class PrinterFailure : public RuntimeFailure {
+  public:
+    explicit PrinterFailure(PrinterFailureKind kind);
+    PrinterFailureKind kind() const { return kind_; }
+
+  private:
+    PrinterFailureKind kind_;
+};
+
+// The user-visible text of each kind of printer failure.
+const char* printerFailureText(PrinterFailureKind kind);
+
+// A trapped arithmetic failure: "Overflow", "Division by zero" or "Illegal function call".
+class ArithmeticFailure : public RuntimeFailure {
+  public:
+    using RuntimeFailure::RuntimeFailure;
+};
+
+// The program ends with this exit status (the break, the unhandled failure report).
+// Not a run-time failure: nothing but main receives it.
+class ProgramExit {
+  public:
+    explicit ProgramExit(int status) : status_(status) {}
+    int status() const { return status_; }
+
+  private:
+    int status_;
+};
+
+// A fault in the program itself, never a user's or a device's.
+class InternalError : public std::logic_error {
+  public:
+    using std::logic_error::logic_error;
+};
+
+// Exit statuses of the program.
+constexpr int exitNormal = 0;
+constexpr int exitAfterFailureReport = 1;
+constexpr int exitCannotStart = 2;
+constexpr int exitAfterBreak = 130;
+// The status of a program that a signal ended: 128 and the signal's number.
+constexpr int exitStatusForSignal(int signal) {
+    return 128 + signal;
+}
+
+}  // namespace varno

@@ -1,0 +1,146 @@
+#include "screens/amortization/ScheduleScreens.h"
+
+#include <string>
+
+#include "loan/LoanArithmetic.h"
+#include "numbers/NumberParsing.h"
+#include "screens/amortization/ReportPrinting.h"
+#include "screens/amortization/ScheduleDisplay.h"
+#include "screens/amortization/ScheduleRow.h"
+
+namespace varno {
+
+namespace {
+
+const char* const monthsPrompt =
+    "How many months to display/print (PRESS ENTER FOR ALL 'X' TO QUIT) ";
+const char* const selectionExplanation =
+    "SELECTION: (1 will continue using ending bal.  2 will allow new input  3 quits)";
+const char* const selectionPrompt =
+    "        1) CONTINUE WITH CURRENT VALUES 2) NEW VALUES OR 3) QUIT  ";
+// The months prompt starts at this column of row 4, under the dash line.
+constexpr int monthsPromptColumn = 7;
+constexpr int dashLineRow = 1;
+constexpr int dashLineColumn = 17;
+// Row 18 from column 2 is blanked before the selection is drawn.
+constexpr int selectionRow = 18;
+constexpr int selectionColumn = 2;
+const std::string selectionRowBlanks(74, ' ');
+
+// The three answers of the selection.
+constexpr double continueFromBalance = 1;
+constexpr double newValues = 2;
+constexpr double quitAnswer = 3;
+
+// The number of months of the whole term, stored.
+double monthsOfTerm(const LoanWorksheet& loan) {
+    FormulaGuard guard;
+    return guard.store(static_cast<long double>(loan.termYears) * monthsPerYear);
+}
+
+}  // namespace
+
+// Asks how many rows to show, sets up the balance and the counters, and runs
+// the rows until one of them ends the schedule or the rows asked for run out.
+EntryPoint scheduleStart(Console& console, LoanWorksheet& loan) {
+    // The dash line does not fit behind column 17 and lands on row 2.
+    console.moveCursor(dashLineRow, dashLineColumn);
+    console.printText(dashLine, Separator::Newline);
+    // The months prompt on row 4; an answer without a leading number counts as 0.
+    console.tabTo(monthsPromptColumn);
+    console.printText(monthsPrompt, Separator::Semicolon);
+    loan.monthsToShowText = console.promptedText();
+    loan.monthsToShow = parseNumber(loan.monthsToShowText);
+    // An X or x alone goes back to the start of the program; nothing is reset,
+    // and a printed heading is handed on as a report of its own.
+    if (loan.monthsToShowText == "X" || loan.monthsToShowText == "x") {
+        console.endPrintJob();
+        return EntryPoint::ColdStart;
+    }
+    // No number means every month of the term.
+    if (loan.monthsToShow == 0) {
+        loan.monthsToShow = monthsOfTerm(loan);
+    }
+    // A cleared screen with the header (on paper as well); the balance starts from
+    // the principal in cents, the month, the year's interest and the page from zero.
+    console.clearScreen();
+    loan.balance = roundScheduleCents(loan.principal);
+    showTableHeader(console, HeaderForm::ScreenFirst);
+    loan.monthOfYear = 0;
+    loan.yearInterest = 0;
+    loan.pageLines = 0;
+    if (loan.printChoice == printOnPaperChoice) {
+        showTableHeader(console, HeaderForm::PrinterFirst);
+    }
+    // A payoff balance is taken as entered, not rounded.
+    if (loan.payoffBalance != 0) {
+        loan.balance = loan.payoffBalance;
+        loan.monthOfYear = 0;
+        loan.pageLines = 0;
+    }
+    // The months as asked, for the twelve-month stop; monthsToShow may still rise.
+    loan.requestedMonths = loan.monthsToShow;
+    // The row limit is fixed now; a row that raises monthsToShow does not move it.
+    const double rowLimit = loan.monthsToShow;
+    for (loan.paymentNumber = 1; loan.paymentNumber <= rowLimit;
+         loan.paymentNumber = loan.paymentNumber + 1) {
+        if (auto ended = scheduleRow(console, loan)) {
+            return *ended;
+        }
+    }
+    // The last requested row raised monthsToShow exactly when it began with a
+    // balance left: the schedule waits for a key instead of closing the year.
+    if (loan.monthsToShow == loan.paymentNumber) {
+        return endPause(console);
+    }
+    // The closing form always ends the schedule.
+    return yearTotals(console, loan, TotalsCall::Closing).value_or(EntryPoint::EndSelection);
+}
+
+// The selection under the schedule: continue from the ending balance, new
+// values, quit, or any other number.
+EntryPoint endSelection(Console& console, LoanWorksheet& loan) {
+    // The schedule has ended: its printed report is handed on now.
+    console.endPrintJob();
+    // Row 18 is blanked from column 2 to column 75.
+    console.moveCursor(selectionRow, selectionColumn);
+    console.printText(selectionRowBlanks, Separator::Newline);
+    // The dash line lands on row 20, its final blank on row 21.
+    zoneStep(console);
+    console.printText(dashLine, Separator::Newline);
+    // The explanation lands on row 23.
+    zoneStep(console);
+    zoneStep(console);
+    console.printText(selectionExplanation, Separator::Newline);
+    // The prompt does not fit behind column 29 of row 24: the screen scrolls
+    // by one line and the prompt stands on row 24.
+    zoneStep(console);
+    zoneStep(console);
+    console.printText(selectionPrompt, Separator::Semicolon);
+    loan.selection = console.promptedNumber();
+    // A schedule that stopped before the end of the term carries its balance,
+    // whatever the choice.
+    if (monthsOfTerm(loan) > loan.monthsToShow) {
+        loan.carryBalance = loan.balance;
+    }
+    // Go on from the ending balance, new terms, or quit; any other number starts a
+    // new printed page and a new run while a balance is left.
+    if (loan.selection == continueFromBalance) {
+        return EntryPoint::PaymentStep;
+    }
+    if (loan.selection == newValues) {
+        loan.carryBalance = 0;
+        return EntryPoint::TermsStart;
+    }
+    if (loan.selection == quitAnswer) {
+        return EntryPoint::QuitProgram;
+    }
+    if (loan.printChoice == printOnPaperChoice) {
+        printFormFeed(console);
+        showTableHeader(console, HeaderForm::PrinterPageBreak);
+    }
+    loan.pageLines = 0;
+    return loan.balance == 0 ? EntryPoint::QuitProgram : EntryPoint::RunStart;
+}
+
+}  // namespace varno

@@ -1,0 +1,193 @@
+#include "terminal/ChangedCellWriter.h"
+
+#include <utility>
+
+namespace varno {
+
+ChangedCellWriter::ChangedCellWriter(TerminalControls controls, CellAppearance& appearance,
+                                     CellLook resting)
+    : controls_(std::move(controls)),
+      appearance_(appearance),
+      resting_(resting),
+      now_(resting),
+      placements_(static_cast<std::size_t>(screenRows * screenColumns)),
+      columnMoves_(static_cast<std::size_t>(screenColumns)),
+      rowMoves_(static_cast<std::size_t>(screenRows)) {}
+
+void ChangedCellWriter::forget() {
+    cursor_ = Cursor{};
+    lookKnown_ = false;
+}
+
+void ChangedCellWriter::write(const ScreenImage& image, const std::vector<CellPlace>& cells,
+                              std::string& out) {
+    now_ = resting_;
+    if (!lookKnown_) {
+        // ncurses may have left the terminal's own colours where it believes
+        // its pair 0 holds: the first frame after it sets the look afresh.
+        out += controls_.plain;
+        out += controls_.plainColours;
+        now_ = CellLook{};
+        lookKnown_ = true;
+    }
+    for (std::size_t first = 0; first < cells.size();) {
+        std::size_t last = first + 1;
+        while (last < cells.size() && cells[last].row == cells[first].row) {
+            ++last;
+        }
+        writeRow(image, cells, first, last, out);
+        first = last;
+    }
+    // The attributes go back before the cursor moves (some terminals move
+    // badly in bold), and again after cells written on the way.
+    changeLook(resting_, out);
+    moveTo(image, image.cursorRow - 1, image.cursorColumn - 1, out);
+    changeLook(resting_, out);
+}
+
+void ChangedCellWriter::writeRow(const ScreenImage& image, const std::vector<CellPlace>& cells,
+                                 std::size_t first, std::size_t last, std::string& out) {
+    const int row = cells[first].row;
+    // From `tail` on the row holds blanks of one look that the terminal can
+    // erase; the changed cells there are erased at once where that is
+    // shorter than writing them.
+    int tail = screenColumns + 1;
+    CellLook blankLook;
+    if (isBlank(image.at(row, screenColumns), blankLook) && canErase(blankLook)) {
+        CellLook look;
+        --tail;
+        // No further than the first changed cell: erasing starts at one.
+        while (tail > cells[first].column && isBlank(image.at(row, tail - 1), look) &&
+               look == blankLook) {
+            --tail;
+        }
+    }
+    std::size_t erasedFrom = last;
+    while (erasedFrom > first && cells[erasedFrom - 1].column >= tail) {
+        --erasedFrom;
+    }
+    if (last - erasedFrom <= controls_.eraseToEnd.size()) {
+        erasedFrom = last;
+    }
+    for (std::size_t i = first; i < erasedFrom; ++i) {
+        const CellPlace& place = cells[i];
+        moveTo(image, place.row - 1, place.column - 1, out);
+        putCell(image.at(place.row, place.column), place.row - 1, place.column - 1, out);
+    }
+    if (erasedFrom < last) {
+        moveTo(image, row - 1, cells[erasedFrom].column - 1, out);
+        // The erased cells take the current background.
+        changeLook(blankLook, out);
+        out += controls_.eraseToEnd;
+    }
+}
+
+void ChangedCellWriter::putCell(const Cell& cell, int row, int column, std::string& out) {
+    changeLook(appearance_.look(cell), out);
+    appearance_.appendGlyph(cell, out);
+    if (column + 1 < screenColumns) {
+        cursor_ = {row, column + 1};
+    } else {
+        // After the last column the terminal waits to wrap: only a
+        // placement is sure to land where it should.
+        cursor_ = Cursor{};
+    }
+}
+
+void ChangedCellWriter::moveTo(const ScreenImage& image, int row, int column, std::string& out) {
+    if (cursor_.row == row && cursor_.column == column) {
+        return;
+    }
+    const std::string* move = &placement(row, column);
+    if (cursor_.row == row) {
+        if (controls_.columnTo) {
+            const std::string& along =
+                kept(columnMoves_, column, [&] { return controls_.columnTo(column); });
+            if (along.size() < move->size()) {
+                move = &along;
+            }
+        }
+        // A few unchanged cells between the cursor and the place are
+        // written again where that is shorter than any move.
+        if (column > cursor_.column &&
+            static_cast<std::size_t>(column - cursor_.column) < move->size()) {
+            const CellLook before = now_;
+            scratch_.clear();
+            for (int at = cursor_.column; at < column && scratch_.size() < move->size(); ++at) {
+                const Cell& unchanged = image.at(row + 1, at + 1);
+                changeLook(appearance_.look(unchanged), scratch_);
+                appearance_.appendGlyph(unchanged, scratch_);
+            }
+            if (scratch_.size() < move->size()) {
+                out += scratch_;
+                cursor_.column = column;
+                return;
+            }
+            now_ = before;
+        }
+    } else if (cursor_.row >= 0 && cursor_.column == column && controls_.rowTo) {
+        const std::string& down = kept(rowMoves_, row, [&] { return controls_.rowTo(row); });
+        if (down.size() < move->size()) {
+            move = &down;
+        }
+    }
+    if (!controls_.movesInBold && now_.bold) {
+        changeLook(resting_, out);
+    }
+    out += *move;
+    cursor_ = {row, column};
+}
+
+void ChangedCellWriter::changeLook(const CellLook& next, std::string& out) {
+    if (now_ == next) {
+        return;
+    }
+    const bool hadColours = now_.foreground != -1 || now_.background != -1;
+    const bool ownColourBack = (now_.foreground != -1 && next.foreground == -1) ||
+                               (now_.background != -1 && next.background == -1);
+    // Bold only goes off with every attribute; the terminal's own colours
+    // come back on their own where the terminal can, else so too.
+    if ((now_.bold && !next.bold) || (ownColourBack && controls_.plainColours.empty())) {
+        out += controls_.plain;
+        if (hadColours) {
+            out += controls_.plainColours;
+        }
+        now_ = CellLook{};
+    } else if (ownColourBack) {
+        out += controls_.plainColours;
+        now_.foreground = -1;
+        now_.background = -1;
+    }
+    if (next.bold && !now_.bold) {
+        out += controls_.bold;
+    }
+    if (next.foreground != now_.foreground) {
+        out += controls_.foreground[static_cast<std::size_t>(next.foreground & 15)];
+    }
+    if (next.background != now_.background) {
+        out += controls_.background[static_cast<std::size_t>(next.background & 7)];
+    }
+    now_ = next;
+}
+
+bool ChangedCellWriter::isBlank(const Cell& cell, CellLook& look) {
+    glyph_.clear();
+    appearance_.appendGlyph(cell, glyph_);
+    if (glyph_ != " ") {
+        return false;
+    }
+    look = appearance_.look(cell);
+    return true;
+}
+
+bool ChangedCellWriter::canErase(const CellLook& look) const {
+    return !controls_.eraseToEnd.empty() &&
+           (controls_.erasesInColour || (look.foreground == -1 && look.background == -1));
+}
+
+const std::string& ChangedCellWriter::placement(int row, int column) {
+    return kept(placements_, row * screenColumns + column,
+                [&] { return controls_.cursorTo(row, column); });
+}
+
+}  // namespace varno

@@ -1,0 +1,123 @@
+#pragma once
+// The bytes that bring the terminal from one screen image to the next when
+// only some cells changed: for each run of changed cells a cursor move, the
+// attribute changes and the characters, blanks at the end of a row erased,
+// then the cursor where the image has it. The terminal's strings are read
+// once and each cursor placement is formatted once, so a frame costs a small
+// part of what weighing every possible cursor move would.
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ScreenImage.h"
+#include "terminal/PaintPlanner.h"
+
+namespace varno {
+
+// How a cell looks on the terminal: its terminal colours (-1: the
+// terminal's own) and whether it is bold.
+struct CellLook {
+    short foreground = -1;
+    short background = -1;
+    bool bold = false;
+    friend bool operator==(const CellLook&, const CellLook&) = default;
+};
+
+// The terminal's strings the writer sends, with 0-based rows and columns.
+struct TerminalControls {
+    // The cursor to a row and column (cup); to a column of its row (hpa)
+    // and to a row in its column (vpa), where the terminal has them.
+    std::function<std::string(int row, int column)> cursorTo;
+    std::function<std::string(int column)> columnTo;
+    std::function<std::string(int row)> rowTo;
+    // Erases from the cursor to the end of its row (el), empty where the
+    // terminal cannot; and whether the erased cells take the current
+    // background (bce), else the terminal's own.
+    std::string eraseToEnd;
+    bool erasesInColour = false;
+    // Colours by terminal colour number (setaf, setab); empty strings on a
+    // terminal without colours.
+    std::array<std::string, 16> foreground;
+    std::array<std::string, 8> background;
+    // Bold on (bold), every attribute off (sgr0), the terminal's own
+    // colours back (op, may be empty).
+    std::string bold;
+    std::string plain;
+    std::string plainColours;
+    // Whether the cursor may move while bold is on (msgr).
+    bool movesInBold = true;
+};
+
+// How the cells of an image appear on the terminal.
+class CellAppearance {
+  public:
+    virtual ~CellAppearance() = default;
+    virtual CellLook look(const Cell& cell) = 0;
+    // Appends the bytes the cell's character is sent as.
+    virtual void appendGlyph(const Cell& cell, std::string& out) const = 0;
+};
+
+class ChangedCellWriter {
+  public:
+    // `resting` is the look the terminal has before and after every frame:
+    // the one ncurses leaves at the end of its own drawing and expects.
+    ChangedCellWriter(TerminalControls controls, CellAppearance& appearance, CellLook resting);
+
+    // Appends the bytes that draw `cells` (1-based, row by row, as the
+    // paint planner lists them) of `image`, and place the cursor. The
+    // cursor starts where the last frame written here left it.
+    void write(const ScreenImage& image, const std::vector<CellPlace>& cells, std::string& out);
+    // Something else drew on the terminal: where its cursor stands and its
+    // attributes are no longer known.
+    void forget();
+
+  private:
+    struct Cursor {
+        // 0-based; a row of -1 is not known (also after the last column,
+        // where the terminal waits to wrap).
+        int row = -1;
+        int column = 0;
+    };
+
+    // Writes the changed cells of one row, [first, last) of `cells`.
+    void writeRow(const ScreenImage& image, const std::vector<CellPlace>& cells, std::size_t first,
+                  std::size_t last, std::string& out);
+    // Writes one cell where the cursor stands and moves the cursor on.
+    void putCell(const Cell& cell, int row, int column, std::string& out);
+    // The cursor to a 0-based row and column, the shortest way of a few:
+    // placed, along its row or column, or over the cells between written
+    // again.
+    void moveTo(const ScreenImage& image, int row, int column, std::string& out);
+    void changeLook(const CellLook& next, std::string& out);
+    // Whether the cell shows as a blank, in its look.
+    bool isBlank(const Cell& cell, CellLook& look);
+    bool canErase(const CellLook& look) const;
+    const std::string& placement(int row, int column);
+    // The move kept at `index`, formatted on first use.
+    template <typename Format>
+    static const std::string& kept(std::vector<std::string>& moves, int index,
+                                   const Format& format) {
+        std::string& move = moves[static_cast<std::size_t>(index)];
+        if (move.empty()) {
+            move = format();
+        }
+        return move;
+    }
+
+    TerminalControls controls_;
+    CellAppearance& appearance_;
+    CellLook resting_;
+    CellLook now_;
+    Cursor cursor_;
+    // Whether the terminal is in the resting look at the start of a frame.
+    bool lookKnown_ = false;
+    // Formatted cursor placements, made on first use.
+    std::vector<std::string> placements_;
+    std::vector<std::string> columnMoves_;
+    std::vector<std::string> rowMoves_;
+    std::string glyph_;
+    std::string scratch_;
+};
+
+}  // namespace varno

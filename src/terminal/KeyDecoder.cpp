@@ -1,0 +1,426 @@
+#include "terminal/KeyDecoder.h"
+
+#include "platform/CodePage437.h"
+#include "platform/KeyCodes.h"
+
+namespace varno {
+
+namespace {
+
+constexpr KeyResult chr(char c) {
+    return KeyResult{false, static_cast<std::uint8_t>(c)};
+}
+constexpr KeyResult ext(std::uint8_t scanCode) {
+    return KeyResult{true, scanCode};
+}
+
+constexpr std::uint8_t escapeByte = 27;
+constexpr std::uint8_t deleteByte = 127;
+constexpr std::uint8_t firstHighByte = 0x80;
+// An escape sequence longer than this is noise, not a key.
+constexpr std::size_t longestSequence = 32;
+
+// Every key that reaches the program as an escape sequence or another byte
+// string: its terminfo capability, and the forms read whatever the terminal's
+// description says.
+const KeyBinding keyBindings[] = {
+    // Cursor and editing keys.
+    {ext(scan::Up), "kcuu1", {"\x1b[A", "\x1bOA"}},
+    {ext(scan::Down), "kcud1", {"\x1b[B", "\x1bOB"}},
+    {ext(scan::Right), "kcuf1", {"\x1b[C", "\x1bOC"}},
+    {ext(scan::Left), "kcub1", {"\x1b[D", "\x1bOD"}},
+    {ext(scan::Home), "khome", {"\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"}},
+    {ext(scan::Home), "kfnd", {}},
+    {ext(scan::End), "kend", {"\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~"}},
+    {ext(scan::End), "kslt", {}},
+    {ext(scan::Insert), "kich1", {"\x1b[2~"}},
+    {ext(scan::Delete), "kdch1", {"\x1b[3~"}},
+    {ext(scan::PageUp), "kpp", {"\x1b[5~"}},
+    {ext(scan::PageDown), "knp", {"\x1b[6~"}},
+    {ext(scan::ShiftTab), "kcbt", {"\x1b[Z"}},
+    // The same with Ctrl held.
+    {ext(scan::CtrlLeft), "kLFT5", {"\x1b[1;5D", "\x1b[5D", "\x1bOd"}},
+    {ext(scan::CtrlRight), "kRIT5", {"\x1b[1;5C", "\x1b[5C", "\x1bOc"}},
+    {ext(scan::CtrlHome), "kHOM5", {"\x1b[1;5H", "\x1b[7^"}},
+    {ext(scan::CtrlEnd), "kEND5", {"\x1b[1;5F", "\x1b[8^"}},
+    {ext(scan::CtrlUp), "kUP5", {"\x1b[1;5A", "\x1bOa"}},
+    {ext(scan::CtrlDown), "kDN5", {"\x1b[1;5B", "\x1bOb"}},
+    {ext(scan::CtrlPageUp), "kPRV5", {"\x1b[5;5~", "\x1b[5^"}},
+    {ext(scan::CtrlPageDown), "kNXT5", {"\x1b[6;5~", "\x1b[6^"}},
+    {ext(scan::CtrlInsert), "kIC5", {"\x1b[2;5~", "\x1b[2^"}},
+    {ext(scan::CtrlDelete), "kDC5", {"\x1b[3;5~", "\x1b[3^"}},
+    // Function keys (xterm, the VT220 forms, the Linux console).
+    {ext(scan::F1), "kf1", {"\x1bOP", "\x1b[11~", "\x1b[[A"}},
+    {ext(scan::F2), "kf2", {"\x1bOQ", "\x1b[12~", "\x1b[[B"}},
+    {ext(scan::F3), "kf3", {"\x1bOR", "\x1b[13~", "\x1b[[C"}},
+    {ext(scan::F4), "kf4", {"\x1bOS", "\x1b[14~", "\x1b[[D"}},
+    {ext(scan::F5), "kf5", {"\x1b[15~", "\x1b[[E"}},
+    {ext(scan::F6), "kf6", {"\x1b[17~"}},
+    {ext(scan::F7), "kf7", {"\x1b[18~"}},
+    {ext(scan::F8), "kf8", {"\x1b[19~"}},
+    {ext(scan::F9), "kf9", {"\x1b[20~"}},
+    {ext(scan::F10), "kf10", {"\x1b[21~"}},
+    {ext(scan::F11), "kf11", {"\x1b[23~"}},
+    {ext(scan::F12), "kf12", {"\x1b[24~"}},
+    // Keys that give characters: Backspace in the terminal's own form (127
+    // and 8 are Backspace anyway), and the numeric keypad, which gives its
+    // characters in both keypad modes as a PC keyboard does with Num Lock on.
+    {chr(ch::Backspace), "kbs", {}},
+    {chr(ch::Enter), "kent", {"\x1bOM"}},
+    {chr('7'), "ka1", {"\x1bOw"}},
+    {chr('9'), "ka3", {"\x1bOy"}},
+    {chr('5'), "kb2", {"\x1bOu"}},
+    {chr('1'), "kc1", {"\x1bOq"}},
+    {chr('3'), "kc3", {"\x1bOs"}},
+    {chr('8'), "ka2", {"\x1bOx"}},
+    {chr('4'), "kb1", {"\x1bOt"}},
+    {chr('6'), "kb3", {"\x1bOv"}},
+    {chr('2'), "kc2", {"\x1bOr"}},
+    {chr('0'), "kpZRO", {"\x1bOp"}},
+    {chr('5'), "kp5", {"\x1bOE"}},
+    {chr('.'), "kpDOT", {"\x1bOn"}},
+    {chr(','), "kpCMA", {"\x1bOl"}},
+    {chr('+'), "kpADD", {"\x1bOk"}},
+    {chr('-'), "kpSUB", {"\x1bOm"}},
+    {chr('*'), "kpMUL", {"\x1bOj"}},
+    {chr('/'), "kpDIV", {"\x1bOo"}},
+};
+
+// Alt with a letter gives the scan code of the letter's key.
+constexpr std::uint8_t altLetterScanCodes[26] = {
+    scan::AltA, scan::AltB, scan::AltC, scan::AltD, scan::AltE, scan::AltF, scan::AltG,
+    scan::AltH, scan::AltI, scan::AltJ, scan::AltK, scan::AltL, scan::AltM, scan::AltN,
+    scan::AltO, scan::AltP, scan::AltQ, scan::AltR, scan::AltS, scan::AltT, scan::AltU,
+    scan::AltV, scan::AltW, scan::AltX, scan::AltY, scan::AltZ};
+constexpr std::uint8_t altDigitScanCodes[10] = {scan::Alt0, scan::Alt1, scan::Alt2, scan::Alt3,
+                                                scan::Alt4, scan::Alt5, scan::Alt6, scan::Alt7,
+                                                scan::Alt8, scan::Alt9};
+
+bool isLetter(std::uint8_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(std::uint8_t c) {
+    return c >= '0' && c <= '9';
+}
+
+DecodedKey key(KeyResult result) {
+    return DecodedKey{result.text(), false};
+}
+DecodedKey refusedCharacter() {
+    return DecodedKey{"", true};
+}
+
+// A final byte ends a control sequence; parameters and intermediates continue it.
+bool isFinalByte(std::uint8_t c) {
+    return c >= 0x40 && c <= 0x7E;
+}
+bool continuesSequence(std::uint8_t c) {
+    return c >= 0x20 && c < 0x7F;
+}
+
+std::uint8_t byteAt(std::string_view bytes, std::size_t index) {
+    return static_cast<std::uint8_t>(bytes[index]);
+}
+
+}  // namespace
+
+std::string KeyResult::text() const {
+    if (extended) {
+        return std::string{'\0', static_cast<char>(code)};
+    }
+    return std::string(1, static_cast<char>(code));
+}
+
+std::span<const KeyBinding> keyTable() {
+    return keyBindings;
+}
+
+KeyDecoder::KeyDecoder(bool utf8) : utf8Input_(utf8) {
+    for (const KeyBinding& binding : keyBindings) {
+        for (std::string_view sequence : binding.sequences) {
+            if (!sequence.empty()) {
+                sequences_.emplace(std::string(sequence), binding.result);
+            }
+        }
+    }
+}
+
+void KeyDecoder::addSequence(std::string_view bytes, KeyResult key) {
+    if (bytes.empty() || bytes == "\x1b") {
+        return;
+    }
+    sequences_.emplace(std::string(bytes), key);
+}
+
+void KeyDecoder::addTerminalKeys(const std::function<const char*(const char*)>& capability) {
+    for (const KeyBinding& binding : keyBindings) {
+        if (binding.capability == nullptr) {
+            continue;
+        }
+        if (const char* bytes = capability(binding.capability)) {
+            addSequence(bytes, binding.result);
+        }
+    }
+}
+
+std::vector<DecodedKey> KeyDecoder::feed(std::string_view bytes, SteadyTime now) {
+    std::vector<DecodedKey> out;
+    if (bytes.empty()) {
+        return out;
+    }
+    lastInputAt_ = now;
+    for (char byte : bytes) {
+        pending_.push_back(byte);
+        resolve(false, out);
+    }
+    return out;
+}
+
+std::vector<DecodedKey> KeyDecoder::elapse(SteadyTime now) {
+    std::vector<DecodedKey> out;
+    if (!pending() || now - lastInputAt_ < escapeTimeout) {
+        return out;
+    }
+    resolve(true, out);
+    if (utf8Missing_ > 0) {
+        out.push_back(refusedCharacter());
+    }
+    reset();
+    return out;
+}
+
+std::optional<SteadyTime> KeyDecoder::deadline() const {
+    if (!pending()) {
+        return std::nullopt;
+    }
+    return lastInputAt_ + escapeTimeout;
+}
+
+bool KeyDecoder::pending() const {
+    return !pending_.empty() || swallowing_ || utf8Missing_ > 0;
+}
+
+void KeyDecoder::reset() {
+    pending_.clear();
+    swallowing_ = false;
+    utf8Missing_ = 0;
+}
+
+// Decides what the bytes read so far are, from the front: a key of the
+// table, the rest of a UTF-8 character, the rest of an overlong sequence, a
+// sequence the table does not know, Alt with a key, or a character. Stops
+// where only more bytes can tell, unless the time for them ran out.
+void KeyDecoder::resolve(bool timedOut, std::vector<DecodedKey>& out) {
+    while (!pending_.empty()) {
+        const std::uint8_t first = byteAt(pending_, 0);
+        if (utf8Missing_ > 0) {
+            if (continueUtf8(first, out)) {
+                pending_.erase(0, 1);
+            }
+            continue;
+        }
+        if (swallowing_) {
+            if (swallow(first)) {
+                pending_.erase(0, 1);
+            }
+            continue;
+        }
+        const TableMatch match = lookUp(pending_);
+        if (match.longer && !timedOut) {
+            return;
+        }
+        if (match.exact != nullptr) {
+            out.push_back(key(*match.exact));
+            pending_.clear();
+            return;
+        }
+        // A key of the table that a longer one began with, and the longer
+        // one did not come: the key, then the rest afresh.
+        if (const std::size_t length = longestKeyWithin(pending_)) {
+            out.push_back(
+                key(sequences_.find(std::string_view(pending_).substr(0, length))->second));
+            pending_.erase(0, length);
+            continue;
+        }
+        std::size_t used = 1;
+        if (first == escapeByte) {
+            used = escape(timedOut, out);
+        } else {
+            ground(first, out);
+        }
+        if (used == 0) {
+            return;
+        }
+        pending_.erase(0, used);
+    }
+}
+
+KeyDecoder::TableMatch KeyDecoder::lookUp(std::string_view bytes) const {
+    TableMatch match;
+    auto found = sequences_.lower_bound(bytes);
+    if (found != sequences_.end() && found->first == bytes) {
+        match.exact = &found->second;
+        ++found;
+    }
+    match.longer = found != sequences_.end() && found->first.starts_with(bytes);
+    return match;
+}
+
+// The length of the longest key of the table that the bytes begin with,
+// shorter than the bytes themselves; 0 when there is none.
+std::size_t KeyDecoder::longestKeyWithin(std::string_view bytes) const {
+    for (std::size_t length = bytes.size() - 1; length > 0; --length) {
+        if (sequences_.contains(bytes.substr(0, length))) {
+            return length;
+        }
+    }
+    return 0;
+}
+
+// Esc and what follows it, when the table has no key for them: a control
+// sequence, Alt held with a letter or digit, or Esc on its own. Returns how
+// many bytes were used, 0 while more are needed.
+std::size_t KeyDecoder::escape(bool timedOut, std::vector<DecodedKey>& out) {
+    if (pending_.size() == 1) {
+        if (!timedOut) {
+            return 0;
+        }
+        out.push_back(key(chr(ch::Escape)));
+        return 1;
+    }
+    const std::uint8_t next = byteAt(pending_, 1);
+    if (next == '[' || next == 'O') {
+        return controlSequence(timedOut, out);
+    }
+    if (isLetter(next)) {
+        out.push_back(key(ext(altLetterScanCodes[(next | 0x20) - 'a'])));
+        return 2;
+    }
+    if (isDigit(next)) {
+        out.push_back(key(ext(altDigitScanCodes[next - '0'])));
+        return 2;
+    }
+    // Esc alone; what follows counts on its own (another Esc may begin a sequence).
+    out.push_back(key(chr(ch::Escape)));
+    return 1;
+}
+
+// "ESC [" or "ESC O" and what follows, up to the final byte: a sequence the
+// table does not know gives nothing. Anything that cannot continue a sequence
+// ends it and counts on its own. Returns how many bytes were used, 0 while
+// more are needed.
+std::size_t KeyDecoder::controlSequence(bool timedOut, std::vector<DecodedKey>& out) {
+    // The Linux console's F1-F5: "ESC [ [" and one more character.
+    const bool linuxFunctionKey = pending_.starts_with("\x1b[[");
+    for (std::size_t i = 2; i < pending_.size(); ++i) {
+        const std::uint8_t c = byteAt(pending_, i);
+        if (!continuesSequence(c)) {
+            return i;
+        }
+        const bool ends = linuxFunctionKey ? i == 3 : isFinalByte(c);
+        if (ends) {
+            return i + 1;
+        }
+        if (i + 1 >= longestSequence) {
+            // Noise, not a key: swallowed up to its final byte.
+            swallowing_ = true;
+            return i + 1;
+        }
+    }
+    if (!timedOut) {
+        return 0;
+    }
+    if (pending_ == "\x1b[") {
+        // Esc and then "[" typed quickly; anything longer was a broken sequence.
+        out.push_back(key(chr(ch::Escape)));
+        character('[', out);
+    } else if (pending_ == "\x1bO") {
+        out.push_back(key(ext(scan::AltO)));
+    }
+    return pending_.size();
+}
+
+// One byte that begins nothing the table knows: a character, or the first
+// byte of a UTF-8 character.
+void KeyDecoder::ground(std::uint8_t byte, std::vector<DecodedKey>& out) {
+    if (byte == 0) {
+        out.push_back(key(ext(scan::CtrlAt)));
+        return;
+    }
+    if (byte == deleteByte) {
+        // The Backspace key of most terminals.
+        out.push_back(key(chr(ch::Backspace)));
+        return;
+    }
+    if (byte < firstHighByte) {
+        character(byte, out);
+        return;
+    }
+    if (!utf8Input_) {
+        if (auto code = unicodeToCp437(static_cast<char32_t>(byte))) {
+            character(*code, out);
+        } else {
+            out.push_back(refusedCharacter());
+        }
+        return;
+    }
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        utf8Missing_ = 1;
+        utf8Value_ = static_cast<char32_t>(byte & 0x1F);
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+        utf8Missing_ = 2;
+        utf8Value_ = static_cast<char32_t>(byte & 0x0F);
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+        utf8Missing_ = 3;
+        utf8Value_ = static_cast<char32_t>(byte & 0x07);
+    } else {
+        out.push_back(refusedCharacter());
+    }
+}
+
+// A continuation byte of a UTF-8 character: once the character is whole it
+// becomes its code page 437 code, or is refused when it has none. Any other
+// byte refuses the cut character and is not used (false).
+bool KeyDecoder::continueUtf8(std::uint8_t byte, std::vector<DecodedKey>& out) {
+    if (byte < 0x80 || byte > 0xBF) {
+        out.push_back(refusedCharacter());
+        utf8Missing_ = 0;
+        return false;
+    }
+    utf8Value_ = (utf8Value_ << 6) | static_cast<char32_t>(byte & 0x3F);
+    if (--utf8Missing_ > 0) {
+        return true;
+    }
+    const char32_t value = utf8Value_;
+    const bool valid = value >= 0x80 && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
+    auto code = valid ? unicodeToCp437(value) : std::nullopt;
+    if (!code) {
+        out.push_back(refusedCharacter());
+        return true;
+    }
+    character(*code, out);
+    return true;
+}
+
+// A byte of an overlong sequence: used up to and with the final byte; a byte
+// that cannot continue a sequence ends it and is not used (false).
+bool KeyDecoder::swallow(std::uint8_t byte) {
+    if (!continuesSequence(byte)) {
+        swallowing_ = false;
+        return false;
+    }
+    if (isFinalByte(byte)) {
+        swallowing_ = false;
+    }
+    return true;
+}
+
+// One typed character; with Caps Lock on, a letter changes case.
+void KeyDecoder::character(std::uint8_t code, std::vector<DecodedKey>& out) {
+    if (capsLock_ && isLetter(code)) {
+        code ^= 0x20;
+    }
+    out.push_back(key(chr(static_cast<char>(code))));
+}
+
+}  // namespace varno

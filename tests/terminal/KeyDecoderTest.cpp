@@ -1,0 +1,439 @@
+// The key decoder fed bytes as the terminal sends them, in reads of any size
+// and with time passing between them, with no terminal.
+#include "terminal/KeyDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/KeyCodes.h"
+
+namespace varno {
+
+// Key texts in failure messages, with their control characters visible.
+void PrintTo(const DecodedKey& key, std::ostream* out) {
+    if (key.refused) {
+        *out << "(refused)";
+        return;
+    }
+    *out << '"';
+    for (unsigned char c : key.text) {
+        if (c < 0x20 || c >= 0x7f) {
+            *out << "\\x" << std::hex << static_cast<int>(c) << std::dec;
+        } else {
+            *out << c;
+        }
+    }
+    *out << '"';
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+using Keys = std::vector<DecodedKey>;
+
+DecodedKey keyText(std::string text) {
+    return DecodedKey{std::move(text), false};
+}
+DecodedKey extended(std::uint8_t scanCode) {
+    return DecodedKey{extendedKey(scanCode), false};
+}
+const DecodedKey refused{"", true};
+
+// One read from the terminal: its bytes, and the time since the read before.
+struct Read {
+    std::string bytes;
+    std::chrono::milliseconds gap{0};
+};
+
+// The bytes in one read.
+std::vector<Read> oneRead(std::string bytes) {
+    return {Read{std::move(bytes)}};
+}
+// The bytes in several reads, each well within the Esc timeout of the one before.
+std::vector<Read> reads(std::initializer_list<std::string> pieces) {
+    std::vector<Read> out;
+    for (const std::string& piece : pieces) {
+        out.push_back(Read{piece, KeyDecoder::escapeTimeout - 5ms});
+    }
+    return out;
+}
+// Bytes that come once the Esc timeout has run out.
+Read late(std::string bytes) {
+    return Read{std::move(bytes), KeyDecoder::escapeTimeout};
+}
+std::vector<Read> operator+(std::vector<Read> first, const Read& next) {
+    first.push_back(next);
+    return first;
+}
+
+// Feeds the reads as the keyboard does (time passes, then the bytes come),
+// then lets the time for the rest of a sequence run out.
+Keys decode(KeyDecoder& decoder, const std::vector<Read>& inputs) {
+    Keys keys;
+    const auto add = [&keys](Keys more) { keys.insert(keys.end(), more.begin(), more.end()); };
+    SteadyTime now{1000};
+    for (const Read& read : inputs) {
+        now += read.gap;
+        add(decoder.elapse(now));
+        add(decoder.feed(read.bytes, now));
+    }
+    add(decoder.elapse(now + KeyDecoder::escapeTimeout));
+    return keys;
+}
+
+struct DecodeCase {
+    const char* name;
+    std::vector<Read> inputs;
+    Keys expected;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KeyDecoderCases : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(KeyDecoderCases, DecodesToTheKeyTexts) {
+    KeyDecoder decoder;
+    const DecodeCase& c = GetParam();
+    EXPECT_EQ(decode(decoder, c.inputs), c.expected);
+    EXPECT_FALSE(decoder.pending());
+}
+
+const auto caseName = [](const auto& info) { return std::string(info.param.name); };
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Characters, KeyDecoderCases, ::testing::Values(
+    DecodeCase{"Letter", oneRead("a"), {keyText("a")}},
+    DecodeCase{"Text", oneRead("8.5"), {keyText("8"), keyText("."), keyText("5")}},
+    DecodeCase{"EnterIs13", oneRead("\r"), {keyText("\r")}},
+    DecodeCase{"LineFeedIs10", oneRead("\n"), {keyText("\n")}},
+    DecodeCase{"Tab", oneRead("\t"), {keyText("\t")}},
+    DecodeCase{"CtrlC", oneRead("\x03"), {keyText("\x03")}},
+    DecodeCase{"CtrlA", oneRead("\x01"), {keyText("\x01")}},
+    DecodeCase{"BackspaceAsDelete", oneRead("\x7f"), {keyText("\b")}},
+    DecodeCase{"BackspaceAsCtrlH", oneRead("\b"), {keyText("\b")}},
+    DecodeCase{"CtrlAtIsTheNulKey", oneRead(std::string(1, '\0')), {extended(scan::CtrlAt)}}),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(EscapeSequences, KeyDecoderCases, ::testing::Values(
+    DecodeCase{"CtrlLeft", oneRead("\x1b[1;5D"), {extended(scan::CtrlLeft)}},
+    DecodeCase{"CtrlRight", oneRead("\x1b[1;5C"), {extended(scan::CtrlRight)}},
+    DecodeCase{"CtrlHome", oneRead("\x1b[1;5H"), {extended(scan::CtrlHome)}},
+    DecodeCase{"CtrlEnd", oneRead("\x1b[1;5F"), {extended(scan::CtrlEnd)}},
+    DecodeCase{"CtrlLeftOldXterm", oneRead("\x1b[5D"), {extended(scan::CtrlLeft)}},
+    DecodeCase{"CtrlLeftRxvt", oneRead("\x1bOd"), {extended(scan::CtrlLeft)}},
+    DecodeCase{"CtrlPageUp", oneRead("\x1b[5;5~"), {extended(scan::CtrlPageUp)}},
+    DecodeCase{"CtrlDelete", oneRead("\x1b[3;5~"), {extended(scan::CtrlDelete)}},
+    DecodeCase{"LeftNormalMode", oneRead("\x1b[D"), {extended(scan::Left)}},
+    DecodeCase{"UpApplicationMode", oneRead("\x1bOA"), {extended(scan::Up)}},
+    DecodeCase{"HomeXterm", oneRead("\x1b[H"), {extended(scan::Home)}},
+    DecodeCase{"HomeVt220", oneRead("\x1b[1~"), {extended(scan::Home)}},
+    DecodeCase{"HomeRxvt", oneRead("\x1b[7~"), {extended(scan::Home)}},
+    DecodeCase{"EndApplicationMode", oneRead("\x1bOF"), {extended(scan::End)}},
+    DecodeCase{"EndVt220", oneRead("\x1b[4~"), {extended(scan::End)}},
+    DecodeCase{"Insert", oneRead("\x1b[2~"), {extended(scan::Insert)}},
+    DecodeCase{"Delete", oneRead("\x1b[3~"), {extended(scan::Delete)}},
+    DecodeCase{"PageDown", oneRead("\x1b[6~"), {extended(scan::PageDown)}},
+    DecodeCase{"ShiftTab", oneRead("\x1b[Z"), {extended(scan::ShiftTab)}},
+    DecodeCase{"F1Xterm", oneRead("\x1bOP"), {extended(scan::F1)}},
+    DecodeCase{"F1LinuxConsole", oneRead("\x1b[[A"), {extended(scan::F1)}},
+    DecodeCase{"F5", oneRead("\x1b[15~"), {extended(scan::F5)}},
+    DecodeCase{"F12", oneRead("\x1b[24~"), {extended(scan::F12)}},
+    DecodeCase{"TwoKeysInOneRead", oneRead("\x1b[D\x1b[3~"),
+               {extended(scan::Left), extended(scan::Delete)}},
+    DecodeCase{"KeysAndCharactersInOneRead", oneRead("a\x1b[Db"),
+               {keyText("a"), extended(scan::Left), keyText("b")}},
+    DecodeCase{"UnknownSequenceGivesNothing", oneRead("\x1b[99z"), {}},
+    DecodeCase{"UnknownSequenceThenALetter", oneRead("\x1b[1;2Qa"), {keyText("a")}},
+    DecodeCase{"UnknownLinuxFormGivesNothing", oneRead("\x1b[[Zx"), {keyText("x")}},
+    DecodeCase{"ControlCharacterEndsASequence", oneRead("\x1b[1\r"), {keyText("\r")}},
+    DecodeCase{"EscEndsASequence", oneRead("\x1b[1\x1bx"), {extended(scan::AltX)}},
+    DecodeCase{"OverlongSequenceIsSwallowedWhole",
+               oneRead("\x1b[" + std::string(60, '1') + "Ax"), {keyText("x")}},
+    DecodeCase{"OverlongSequenceEndsAtAControlCharacter",
+               oneRead("\x1b[" + std::string(40, '1') + "\r"), {keyText("\r")}},
+    DecodeCase{"LongestKeptSequenceStillEnds",
+               oneRead("\x1b[" + std::string(29, '1') + "Ax"), {keyText("x")}}),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(NumericKeypad, KeyDecoderCases, ::testing::Values(
+    DecodeCase{"Zero", oneRead("\x1bOp"), {keyText("0")}},
+    DecodeCase{"One", oneRead("\x1bOq"), {keyText("1")}},
+    DecodeCase{"Five", oneRead("\x1bOu"), {keyText("5")}},
+    DecodeCase{"FiveXterm", oneRead("\x1bOE"), {keyText("5")}},
+    DecodeCase{"Seven", oneRead("\x1bOw"), {keyText("7")}},
+    DecodeCase{"Nine", oneRead("\x1bOy"), {keyText("9")}},
+    DecodeCase{"Point", oneRead("\x1bOn"), {keyText(".")}},
+    DecodeCase{"Comma", oneRead("\x1bOl"), {keyText(",")}},
+    DecodeCase{"Plus", oneRead("\x1bOk"), {keyText("+")}},
+    DecodeCase{"Minus", oneRead("\x1bOm"), {keyText("-")}},
+    DecodeCase{"Times", oneRead("\x1bOj"), {keyText("*")}},
+    DecodeCase{"Divide", oneRead("\x1bOo"), {keyText("/")}},
+    DecodeCase{"Enter", oneRead("\x1bOM"), {keyText("\r")}},
+    DecodeCase{"DigitsInNumericMode", oneRead("15"), {keyText("1"), keyText("5")}}),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(EscAndAlt, KeyDecoderCases, ::testing::Values(
+    DecodeCase{"EscAlone", oneRead("\x1b"), {keyText("\x1b")}},
+    DecodeCase{"EscTwice", oneRead("\x1b\x1b"), {keyText("\x1b"), keyText("\x1b")}},
+    DecodeCase{"EscThenASequence", oneRead("\x1b\x1b[D"), {keyText("\x1b"), extended(scan::Left)}},
+    DecodeCase{"AltX", oneRead("\x1bx"), {extended(scan::AltX)}},
+    DecodeCase{"AltShiftQ", oneRead("\x1bQ"), {extended(scan::AltQ)}},
+    DecodeCase{"AltA", oneRead("\x1b" "a"), {extended(scan::AltA)}},
+    DecodeCase{"AltM", oneRead("\x1bm"), {extended(scan::AltM)}},
+    DecodeCase{"AltOne", oneRead("\x1b" "1"), {extended(scan::Alt1)}},
+    DecodeCase{"AltZero", oneRead("\x1b" "0"), {extended(scan::Alt0)}},
+    DecodeCase{"AltO", oneRead("\x1bO"), {extended(scan::AltO)}},
+    DecodeCase{"EscThenBracket", oneRead("\x1b["), {keyText("\x1b"), keyText("[")}},
+    DecodeCase{"EscThenPunctuation", oneRead("\x1b."), {keyText("\x1b"), keyText(".")}},
+    DecodeCase{"EscThenEnter", oneRead("\x1b\r"), {keyText("\x1b"), keyText("\r")}},
+    DecodeCase{"EscThenAccent", oneRead("\x1b\xc3\xa9"), {keyText("\x1b"), keyText("\x82")}}),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(Utf8, KeyDecoderCases, ::testing::Values(
+    DecodeCase{"EAcute", oneRead("\xc3\xa9"), {keyText("\x82")}},
+    DecodeCase{"Pound", oneRead("\xc2\xa3"), {keyText("\x9c")}},
+    DecodeCase{"Half", oneRead("\xc2\xbd"), {keyText("\xab")}},
+    DecodeCase{"BoxDrawing", oneRead("\xe2\x94\x80"), {keyText("\xc4")}},
+    DecodeCase{"Smiley", oneRead("\xe2\x98\xba"), {keyText("\x01")}},
+    DecodeCase{"EuroHasNoCode", oneRead("\xe2\x82\xac"), {refused}},
+    DecodeCase{"EmojiHasNoCode", oneRead("\xf0\x9f\x98\x80"), {refused}},
+    DecodeCase{"RefusedThenTyping", oneRead("\xe2\x82\xac" "1"), {refused, keyText("1")}},
+    DecodeCase{"LoneContinuationByte", oneRead("\x80"), {refused}},
+    DecodeCase{"InvalidLeadByte", oneRead("\xff"), {refused}},
+    DecodeCase{"OverlongTwoBytes", oneRead("\xc0\x80"), {refused, refused}},
+    DecodeCase{"OverlongThreeBytes", oneRead("\xe0\x80\x80"), {refused}},
+    DecodeCase{"Surrogate", oneRead("\xed\xa0\x80"), {refused}},
+    DecodeCase{"CutShortByALetter", oneRead("\xc3" "a"), {refused, keyText("a")}},
+    DecodeCase{"CutShortByEsc", oneRead("\xc3\x1bx"), {refused, extended(scan::AltX)}},
+    DecodeCase{"CutShortByTime", oneRead("\xc3"), {refused}}),
+    caseName);
+
+// A read may end anywhere; what came so far waits for the rest.
+INSTANTIATE_TEST_SUITE_P(SplitBetweenReads, KeyDecoderCases, ::testing::Values(
+    DecodeCase{"AfterEsc", reads({"\x1b", "[D"}), {extended(scan::Left)}},
+    DecodeCase{"AfterTheBracket", reads({"\x1b[", "D"}), {extended(scan::Left)}},
+    DecodeCase{"InTheParameters", reads({"\x1b[1;", "5D"}), {extended(scan::CtrlLeft)}},
+    DecodeCase{"ByteByByte", reads({"\x1b", "[", "3", "~"}), {extended(scan::Delete)}},
+    DecodeCase{"KeypadAfterO", reads({"\x1bO", "p"}), {keyText("0")}},
+    DecodeCase{"LinuxFunctionKey", reads({"\x1b[[", "A"}), {extended(scan::F1)}},
+    DecodeCase{"AltLetter", reads({"\x1b", "x"}), {extended(scan::AltX)}},
+    DecodeCase{"Utf8Character", reads({"\xe2\x94", "\x80"}), {keyText("\xc4")}},
+    DecodeCase{"UnknownSequence", reads({"\x1b[99", "z", "a"}), {keyText("a")}},
+    DecodeCase{"OverlongSequence",
+               reads({"\x1b[" + std::string(20, '1'), std::string(30, '2'), "Ab"}),
+               {keyText("b")}},
+    DecodeCase{"CharactersAroundASequence", reads({"ab\x1b[", "Dc"}),
+               {keyText("a"), keyText("b"), extended(scan::Left), keyText("c")}}),
+    caseName);
+
+// Once the Esc timeout has run out, what was begun counts as typed and the
+// bytes after it count on their own.
+INSTANTIATE_TEST_SUITE_P(Timeouts, KeyDecoderCases, ::testing::Values(
+    DecodeCase{"EscThenLateBracket", oneRead("\x1b") + late("[D"),
+               {keyText("\x1b"), keyText("["), keyText("D")}},
+    DecodeCase{"EscBracketThenLateFinal", oneRead("\x1b[") + late("D"),
+               {keyText("\x1b"), keyText("["), keyText("D")}},
+    DecodeCase{"EscThenLateLetter", oneRead("\x1b") + late("x"),
+               {keyText("\x1b"), keyText("x")}},
+    DecodeCase{"AltOThenLateLetter", oneRead("\x1bO") + late("p"),
+               {extended(scan::AltO), keyText("p")}},
+    DecodeCase{"BrokenSequenceIsDropped", oneRead("\x1b[1;5") + late("D"), {keyText("D")}},
+    DecodeCase{"OverlongSequenceEndsWithTheTime",
+               oneRead("\x1b[" + std::string(40, '1')) + late("2"), {keyText("2")}},
+    DecodeCase{"Utf8ThenLateContinuation", oneRead("\xc3") + late("\xa9"), {refused, refused}},
+    DecodeCase{"JustWithinTheTimeout",
+               oneRead("\x1b") + Read{"[D", KeyDecoder::escapeTimeout - 1ms},
+               {extended(scan::Left)}}),
+    caseName);
+
+// Ctrl+C is the break: it ends whatever was begun and is a key of its own.
+INSTANTIATE_TEST_SUITE_P(CtrlCBreaks, KeyDecoderCases, ::testing::Values(
+    DecodeCase{"AfterEsc", oneRead("\x1b\x03"), {keyText("\x1b"), keyText("\x03")}},
+    DecodeCase{"InASequence", oneRead("\x1b[1;\x03"), {keyText("\x03")}},
+    DecodeCase{"InAUtf8Character", oneRead("\xe2\x94\x03"), {refused, keyText("\x03")}},
+    DecodeCase{"InAnOverlongSequence", oneRead("\x1b[" + std::string(40, '1') + "\x03"),
+               {keyText("\x03")}},
+    DecodeCase{"TypedAhead", oneRead("12\x03" "3"),
+               {keyText("1"), keyText("2"), keyText("\x03"), keyText("3")}}),
+    caseName);
+// clang-format on
+
+// The break comes out of the read that brings it, with no wait for a timeout.
+TEST(KeyDecoderTest, CtrlCNeedsNoTimeout) {
+    for (std::string_view before : {"", "\x1b", "\x1b[", "\x1b[1;5", "\x1bO", "\xe2\x94"}) {
+        KeyDecoder decoder;
+        decoder.feed(before, SteadyTime{0});
+        const Keys keys = decoder.feed("\x03", SteadyTime{1});
+        ASSERT_FALSE(keys.empty()) << "after " << before.size() << " bytes";
+        EXPECT_EQ(keys.back(), keyText("\x03"));
+        EXPECT_FALSE(decoder.pending());
+    }
+}
+
+TEST(KeyDecoderTest, DeadlineWhileSomethingIsBegun) {
+    KeyDecoder decoder;
+    EXPECT_EQ(decoder.deadline(), std::nullopt);
+    EXPECT_TRUE(decoder.feed("\x1b", SteadyTime{100}).empty());
+    EXPECT_TRUE(decoder.pending());
+    EXPECT_EQ(decoder.deadline(), SteadyTime{100} + KeyDecoder::escapeTimeout);
+    // Each read moves the deadline on.
+    EXPECT_TRUE(decoder.feed("[1;5", SteadyTime{110}).empty());
+    EXPECT_EQ(decoder.deadline(), SteadyTime{110} + KeyDecoder::escapeTimeout);
+    // Before the deadline time passing changes nothing.
+    EXPECT_TRUE(decoder.elapse(SteadyTime{110} + KeyDecoder::escapeTimeout - 1ms).empty());
+    EXPECT_TRUE(decoder.pending());
+    EXPECT_EQ(decoder.feed("D", SteadyTime{120}), Keys{extended(scan::CtrlLeft)});
+    EXPECT_FALSE(decoder.pending());
+    EXPECT_EQ(decoder.deadline(), std::nullopt);
+    EXPECT_TRUE(decoder.elapse(SteadyTime{1000}).empty());
+}
+
+TEST(KeyDecoderTest, LoneEscIsTheEscKeyAtTheDeadline) {
+    KeyDecoder decoder;
+    decoder.feed("\x1b", SteadyTime{0});
+    EXPECT_TRUE(decoder.elapse(KeyDecoder::escapeTimeout - 1ms).empty());
+    EXPECT_EQ(decoder.elapse(KeyDecoder::escapeTimeout), Keys{keyText("\x1b")});
+    EXPECT_FALSE(decoder.pending());
+}
+
+TEST(KeyDecoderTest, ResetDropsWhatWasBegun) {
+    for (std::string_view begun : {"\x1b[", "\xe2\x94", "\x1b[1111111111111111111111111111111"}) {
+        KeyDecoder decoder;
+        decoder.feed(begun, SteadyTime{0});
+        ASSERT_TRUE(decoder.pending());
+        decoder.reset();
+        EXPECT_FALSE(decoder.pending());
+        EXPECT_EQ(decoder.feed("D", SteadyTime{1}), Keys{keyText("D")});
+    }
+}
+
+TEST(KeyDecoderTest, CapsLockSwapsTheCaseOfLettersOnly) {
+    KeyDecoder decoder;
+    decoder.setCapsLock(true);
+    EXPECT_EQ(decode(decoder, oneRead("aZ1 x")),
+              (Keys{keyText("A"), keyText("z"), keyText("1"), keyText(" "), keyText("X")}));
+    // Keys that are not letters typed, and letters beyond ASCII, are untouched.
+    EXPECT_EQ(decode(decoder, oneRead("\x1bx")), Keys{extended(scan::AltX)});
+    EXPECT_EQ(decode(decoder, oneRead("\xc3\xa9")), Keys{keyText("\x82")});
+    EXPECT_EQ(decode(decoder, oneRead("\x1b[D")), Keys{extended(scan::Left)});
+    // Esc and "[" typed quickly: the bracket is no letter, the letter after it is.
+    EXPECT_EQ(decode(decoder, oneRead("\x1b[") + late("d")),
+              (Keys{keyText("\x1b"), keyText("["), keyText("D")}));
+
+    decoder.setCapsLock(false);
+    EXPECT_EQ(decode(decoder, oneRead("aZ")), (Keys{keyText("a"), keyText("Z")}));
+}
+
+TEST(KeyDecoderTest, Latin1InputWhereTheLocaleIsNotUtf8) {
+    KeyDecoder decoder(false);
+    EXPECT_EQ(decode(decoder, oneRead("\xe9")), Keys{keyText("\x82")});
+    EXPECT_EQ(decode(decoder, oneRead("\xa3")), Keys{keyText("\x9c")});
+    // The currency sign has no code page 437 code.
+    EXPECT_EQ(decode(decoder, oneRead("\xa4")), Keys{refused});
+    EXPECT_EQ(decode(decoder, oneRead("\xe9\x1b[D")),
+              (Keys{keyText("\x82"), extended(scan::Left)}));
+}
+
+// Every fixed form of the table reaches its own key, whole and split at any
+// point between two reads: none is shadowed by another entry, and the decoder
+// recognises where each one ends without waiting for the timeout.
+TEST(KeyDecoderTest, EverySequenceOfTheTableDecodesToItsKey) {
+    for (const KeyBinding& binding : keyTable()) {
+        for (std::string_view sequence : binding.sequences) {
+            for (std::size_t split = 0; split < sequence.size(); ++split) {
+                KeyDecoder decoder;
+                Keys keys = decoder.feed(sequence.substr(0, split), SteadyTime{0});
+                const Keys rest = decoder.feed(sequence.substr(split), SteadyTime{1});
+                keys.insert(keys.end(), rest.begin(), rest.end());
+                EXPECT_FALSE(decoder.pending()) << binding.capability << " split at " << split;
+                EXPECT_EQ(keys, Keys{keyText(binding.result.text())})
+                    << binding.capability << " split at " << split;
+            }
+        }
+    }
+}
+
+// The strings of a terminal's description, as the Linux layer loads them.
+class TerminalKeysTest : public ::testing::Test {
+  protected:
+    // Loads a description: terminfo names and their strings.
+    void describe(std::map<std::string, std::string> capabilities) {
+        description_ = std::move(capabilities);
+        decoder_.addTerminalKeys([this](const char* name) -> const char* {
+            auto found = description_.find(name);
+            return found != description_.end() ? found->second.c_str() : nullptr;
+        });
+    }
+    Keys decodeText(std::string bytes) { return decode(decoder_, oneRead(std::move(bytes))); }
+
+    std::map<std::string, std::string> description_;
+    KeyDecoder decoder_;
+};
+
+TEST_F(TerminalKeysTest, StringsTheFixedFormsLackAreLearned) {
+    describe({{"kb2", "\x1b[G"},   // the Linux console's keypad 5
+              {"kcbt", "\x1b\t"},  // its Shift+Tab
+              {"kcuu1",
+               "\x1b"
+               "A"},                     // a VT52's Up, which is Alt+A elsewhere
+              {"kc1", "\x1b?p"},         // its keypad 1
+              {"kdch1", "\x7f"},         // Delete where Backspace sends Ctrl+H
+              {"kLFT5", "\x1b[1;5D"}});  // the same as a fixed form
+    EXPECT_EQ(decodeText("\x1b[G"), Keys{keyText("5")});
+    EXPECT_EQ(decodeText("\x1b\t"), Keys{extended(scan::ShiftTab)});
+    EXPECT_EQ(decodeText("\x1b"
+                         "A"),
+              Keys{extended(scan::Up)});
+    EXPECT_EQ(decodeText("\x1b?p"), Keys{keyText("1")});
+    EXPECT_EQ(decodeText("\x7f\b"), (Keys{extended(scan::Delete), keyText("\b")}));
+    EXPECT_EQ(decodeText("\x1b[1;5D"), Keys{extended(scan::CtrlLeft)});
+    // Split between reads, and with the keys of other forms around them.
+    EXPECT_EQ(decode(decoder_, reads({"x\x1b", "[", "G\x1b", "\t\x1b[D"})),
+              (Keys{keyText("x"), keyText("5"), extended(scan::ShiftTab), extended(scan::Left)}));
+    // What only begins a learned string counts as it does elsewhere.
+    EXPECT_EQ(decodeText("\x1b?"), (Keys{keyText("\x1b"), keyText("?")}));
+    EXPECT_EQ(decodeText("\x1b"
+                         "B"),
+              Keys{extended(scan::AltB)});
+}
+
+// A VT100's description names its keypad by position (ka1 is "\EOq", the
+// key marked 1) and some keys of it as function keys; the program set the
+// keypad's application mode itself, so the keys give what they are marked.
+TEST_F(TerminalKeysTest, FixedFormsWinOverADescription) {
+    describe({{"ka1", "\x1bOq"}, {"kc1", "\x1bOp"}, {"kf5", "\x1bOt"}, {"kf1", "\x1bOP"}});
+    EXPECT_EQ(decodeText("\x1bOq\x1bOp\x1bOt"), (Keys{keyText("1"), keyText("0"), keyText("4")}));
+    EXPECT_EQ(decodeText("\x1bOP"), Keys{extended(scan::F1)});
+}
+
+// Two keys of one description with the same string: the first in the table
+// (the editing keys come before the keypad) keeps it.
+TEST_F(TerminalKeysTest, FirstKeyOfTheTableKeepsASharedString) {
+    describe({{"khome", "\x1b[G"}, {"kb2", "\x1b[G"}});
+    EXPECT_EQ(decodeText("\x1b[G"), Keys{extended(scan::Home)});
+}
+
+// A learned string that a fixed form begins with, or that begins one: the
+// decoder waits for the longer one until the timeout.
+TEST_F(TerminalKeysTest, StringsThatBeginOneAnother) {
+    describe({{"kf6", "\x1b[2"}, {"kent", "\x1b[1;5"}});
+    EXPECT_EQ(decodeText("\x1b[1;5D"), Keys{extended(scan::CtrlLeft)});
+    EXPECT_EQ(decodeText("\x1b[1;5"), Keys{keyText("\r")});
+    EXPECT_EQ(decodeText("\x1b[1;5x"), (Keys{keyText("\r"), keyText("x")}));
+    EXPECT_EQ(decodeText("\x1b[2"), Keys{extended(scan::F6)});
+    EXPECT_EQ(decodeText("\x1b[2~"), Keys{extended(scan::Insert)});
+}
+
+TEST_F(TerminalKeysTest, EmptyStringsAndALoneEscAreIgnored) {
+    describe({{"kf1", ""}, {"kf2", "\x1b"}});
+    EXPECT_EQ(decodeText("\x1b"), Keys{keyText("\x1b")});
+    EXPECT_EQ(decodeText("a"), Keys{keyText("a")});
+}
+
+}  // namespace
+}  // namespace varno
