@@ -104,7 +104,7 @@ if [ "$printMap" = yes ]; then
         done
         shown=src/$folder/
         [ "$folder" = . ] && shown=src/
-        printf '%s|%-22s %-24s%s\n' "$depth" "${folderTarget[$folder]}" "$shown" \
+        printf '%s|%-20s %-26s%s\n' "$depth" "${folderTarget[$folder]}" "$shown" \
             "${modules:+ ->$modules}"
     done | sort -t'|' -k1,1n -s | cut -d'|' -f2- | sed 's/ *$//'
     exit 0
