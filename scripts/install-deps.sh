@@ -1,10 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages VARNO needs to build and test, when they are missing.
-# As root it runs apt-get itself; otherwise it prints the command to run and fails.
+# Installs the Debian packages VARNO needs, when they are missing:
+#   scripts/install-deps.sh                 what building and running the program needs
+#   scripts/install-deps.sh --test          that, and what the tests, benchmarks and format check need
+#   scripts/install-deps.sh [--test] PKG... those, and the packages named
+# As root it runs apt-get itself; otherwise it prints the one line to run and fails.
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux
-          clang-format "$@")
+# Building and running the program.
+run_packages=(g++ make cmake pkg-config libncurses-dev)
+# The tests, the benchmarks and `make format`.
+test_packages=(libgtest-dev libbenchmark-dev tmux clang-format)
+
+packages=("${run_packages[@]}")
+if [ "${1:-}" = "--test" ]; then
+    shift
+    packages+=("${test_packages[@]}")
+fi
+packages+=("$@")
+
 missing=()
 for p in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
@@ -14,12 +27,21 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# A fresh system may never have fetched its package lists: update first.
+install="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update
     apt-get install -y --no-install-recommends "${missing[@]}"
 else
-    echo "VARNO needs these packages; install them with:" >&2
-    echo "  sudo apt-get install ${missing[*]}" >&2
+    echo "VARNO needs these packages: ${missing[*]}" >&2
+    echo "Install them as root with:" >&2
+    # A minimal system has su but no sudo.
+    if command -v sudo >/dev/null 2>&1; then
+        echo "  sudo sh -c '$install'" >&2
+    else
+        echo "  su -c '$install'" >&2
+    fi
+    echo "then run make again." >&2
     exit 1
 fi

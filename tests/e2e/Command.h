@@ -16,4 +16,7 @@ struct CommandResult {
 CommandResult runCommand(const std::vector<std::string>& argv,
                          const std::vector<std::string>& environment = {});
 
+// Whether a program of this name is on PATH, as runCommand would find it.
+bool onPath(const std::string& name);
+
 }  // namespace varno::e2e

@@ -1,5 +1,5 @@
 // Printing through the real `lp` to a real CUPS: a raw queue, whose job must
-// hold exactly the golden report, and a cups-pdf queue, whose PDF must have
+// hold exactly the golden report's first years, and a cups-pdf queue, whose PDF must have
 // exactly the report's pages, with no empty one at the end. The queues come
 // from scripts/setup-test-printers.sh (CI runs it); where they are missing
 // the tests skip, except in CI, where they fail.
@@ -31,7 +31,6 @@ const std::string setUpHint =
     "varno-pdf";
 // cups-pdf turns a job into a PDF after lp has handed it over.
 constexpr milliseconds pdfLimit{60000};
-constexpr milliseconds wholeRunLimit{75000};
 
 // The names of the files in a folder, or none.
 std::set<std::string> filesIn(const std::filesystem::path& folder) {
@@ -67,9 +66,16 @@ class CupsPrintingE2eTest : public PrintedRunE2eTest {
         if (IsSkipped()) {
             return;
         }
+        // Without the CUPS commands (a system with no CUPS at all) nothing
+        // is set up either.
         std::string missing;
+        for (const char* command : {"lpstat", "lp", "pdfinfo"}) {
+            if (missing.empty() && !onPath(command)) {
+                missing = std::string("no ") + command + " on PATH";
+            }
+        }
         for (const std::string& queue : {rawQueue, pdfQueue}) {
-            if (runCommand({"lpstat", "-p", queue}).status != 0) {
+            if (missing.empty() && runCommand({"lpstat", "-p", queue}).status != 0) {
                 missing = "no CUPS queue " + queue;
             }
         }
@@ -92,12 +98,14 @@ class CupsPrintingE2eTest : public PrintedRunE2eTest {
     }
 };
 
+// The golden loan's first years, through lp and the scheduler into the job file.
 TEST_F(CupsPrintingE2eTest, RawJobHoldsExactlyTheGoldenReport) {
+    constexpr int years = 3;
     const std::set<std::string> before = filesIn(spoolDirectory);
     const std::string dateBefore = todayDateText();
     startPrintingOn(rawQueue);
     ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(30, "a. borrower"));
-    ASSERT_NO_FATAL_FAILURE(allMonthsToTheSelection(wholeRunLimit));
+    ASSERT_NO_FATAL_FAILURE(yearsToTheSelection(years));
     typeKeys("3\r");
     EXPECT_EQ(waitForExit(), 0);
     const std::string dateAfter = todayDateText();
@@ -119,7 +127,7 @@ TEST_F(CupsPrintingE2eTest, RawJobHoldsExactlyTheGoldenReport) {
     }
     ASSERT_FALSE(job.empty()) << "no new job of " << rawQueue << " in " << spoolDirectory;
 
-    EXPECT_TRUE(isGoldenReport(job, dateBefore, dateAfter));
+    EXPECT_TRUE(isGoldenReport(job, dateBefore, dateAfter, years));
 }
 
 TEST_F(CupsPrintingE2eTest, PdfHasTheReportsPagesAndNoEmptyOneAtTheEnd) {

@@ -42,21 +42,47 @@ inline std::string asSpooled(std::string text) {
     return text;
 }
 
-// Whether a printed 30-year report is the golden one as a spooler gets it,
-// printed on the day the run began or the day it ended.
+// The start of the golden report that a run of its first `years` years
+// prints: the summary page and the schedule to that year's totals and the
+// blank line under them. The whole report for 30; empty when it has fewer.
+inline std::string goldenReportStart(const std::string& golden, int years) {
+    if (years >= 30) {
+        return golden;
+    }
+    std::size_t at = 0;
+    for (int year = 1; year <= years; ++year) {
+        at = golden.find("Principal for year", at);
+        if (at == std::string::npos) {
+            return {};
+        }
+        ++at;
+    }
+    const std::size_t totalsEnd = golden.find("\r\n", at);
+    if (totalsEnd == std::string::npos || golden.compare(totalsEnd + 2, 2, "\r\n") != 0) {
+        return {};
+    }
+    return golden.substr(0, totalsEnd + 4);
+}
+
+// Whether a printed report of the golden loan's first `years` years is the
+// golden one's start (the whole of it for 30) as a spooler gets it, printed
+// on the day the run began or the day it ended.
 inline ::testing::AssertionResult isGoldenReport(const std::string& printed,
                                                  const std::string& dayBefore,
-                                                 const std::string& dayAfter) {
-    const std::string golden = asSpooled(fileText(goldenReportPath.string()));
+                                                 const std::string& dayAfter, int years = 30) {
+    const std::string golden =
+        asSpooled(goldenReportStart(fileText(goldenReportPath.string()), years));
     if (goldenPrintedOn(golden, dayBefore).empty()) {
-        return ::testing::AssertionFailure() << goldenReportPath << " has no borrower line";
+        return ::testing::AssertionFailure()
+               << goldenReportPath << " has no borrower line or no " << years << " years";
     }
     if (printed == goldenPrintedOn(golden, dayBefore) ||
         printed == goldenPrintedOn(golden, dayAfter)) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "the report of " << printed.size()
-                                         << " bytes is not the golden one of " << golden.size();
+    return ::testing::AssertionFailure()
+           << "the report of " << printed.size() << " bytes is not the golden one of "
+           << golden.size() << " (" << years << " years)";
 }
 
 // The text without its blanks and line ends, so that a message can be found
@@ -121,6 +147,13 @@ class PrintedRunE2eTest : public VarnoE2eTest {
     void allMonthsToTheSelection(std::chrono::milliseconds limit = waitLimit) {
         typeKeys("\r");
         ASSERT_TRUE(waitForText(24, "3) QUIT  ? ", limit));
+    }
+    // The first `years` years' months, their end pause, then the selection.
+    void yearsToTheSelection(int years) {
+        typeKeys(std::to_string(12 * years) + "\r");
+        ASSERT_TRUE(waitForText(18, "PRESS ANY KEY TO CONTINUE >>", waitLimit));
+        typeKeys("x");
+        ASSERT_TRUE(waitForText(24, "3) QUIT  ? "));
     }
     // Whether standard error said this, once the terminal was restored.
     ::testing::AssertionResult saidAfterTheProgram(const std::string& message) {

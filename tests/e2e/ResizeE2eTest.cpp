@@ -1,7 +1,8 @@
 // Size changes of the terminal while a schedule runs and while an entry
 // waits: while the terminal is too small only the notice shows; once it is
 // 80 x 25 again every screen is the program's own, drawn afresh, and the run
-// goes on with its timing.
+// goes on with its timing. The runs during which the size changes show the
+// first ten years of the 30-year loan, at their real pace.
 #include <signal.h>
 
 #include <sstream>
@@ -16,14 +17,17 @@ namespace {
 using std::chrono::milliseconds;
 
 constexpr TerminalSize fullSize{80, 25};
-// The whole run: 30 year pauses of 0.7 s, with room for the sanitizer build.
-constexpr milliseconds wholeRunLimit{75000};
+// The years shown while the size changes, and the time they take: a year
+// pause of 0.7 s each, with room for the sanitizer build.
+constexpr int yearsShown = 10;
+constexpr milliseconds shownYearsLimit{30000};
 // A screen counts as shown once two captures this far apart agree: a frame
 // caught while the terminal takes it in is not what stands.
 constexpr milliseconds steadyGap{40};
 
 const std::string selectionPrompt =
     "        1) CONTINUE WITH CURRENT VALUES 2) NEW VALUES OR 3) QUIT  ? ";
+const std::string endPausePrompt = std::string(14, ' ') + "PRESS ANY KEY TO CONTINUE >>";
 
 // Whether the pane shows the notice and nothing else: the notice's start,
 // cut into rows of the pane's width, as far as the pane holds it.
@@ -43,8 +47,9 @@ bool showsOnlyTheNotice(const std::vector<std::string>& rows, TerminalSize size)
 }
 
 // One scenario of size changes during the run: after `after` from the first
-// year, the sizes in turn (each held for `hold`), then `extraSignals` more
-// SIGWINCH at once, then 80 x 25 again.
+// year (the moments fall at different points of a year's 0.7 s pause), the
+// sizes in turn (each held for `hold`), then `extraSignals` more SIGWINCH at
+// once, then 80 x 25 again.
 struct ResizeCase {
     const char* name;
     milliseconds after;
@@ -59,12 +64,13 @@ void PrintTo(const ResizeCase& c, std::ostream* out) {
 class ResizeDuringTheRun : public ThirtyYearRunE2eTest,
                            public ::testing::WithParamInterface<ResizeCase> {
   protected:
-    // Every steady screen from the first year screen until the selection;
-    // the failures name the first screen that is not a year of the run.
-    // Returns how many were seen. tmux gives a pane's terminal its new size
-    // a moment after the window changed (about a quarter of a second), and
-    // only then tells the program: what the pane shows before that is tmux's.
-    int checkEveryScreenUntilTheSelection() {
+    // Every steady screen from the first year screen until the end pause
+    // after the last year shown; the failures name the first screen that is
+    // not a year of the run. Returns how many were seen. tmux gives a pane's
+    // terminal its new size a moment after the window changed (about a
+    // quarter of a second), and only then tells the program: what the pane
+    // shows before that is tmux's.
+    int checkEveryScreenUntilTheEnd() {
         if (!waitForScreen([](const auto& rows) { return notAYearScreen(rows).empty(); },
                            "a year screen after the restore", milliseconds(2000))) {
             ADD_FAILURE() << "no year of the run came back whole:\n" << screenDump();
@@ -72,10 +78,10 @@ class ResizeDuringTheRun : public ThirtyYearRunE2eTest,
         }
         int checked = 0;
         std::vector<std::string> previous;
-        const auto end = std::chrono::steady_clock::now() + wholeRunLimit;
+        const auto end = std::chrono::steady_clock::now() + shownYearsLimit;
         while (std::chrono::steady_clock::now() < end) {
             const std::vector<std::string> rows = screenRows();
-            if (rows.size() >= 24 && rows[23].starts_with(selectionPrompt)) {
+            if (rows.size() >= 18 && rows[17].starts_with(endPausePrompt)) {
                 return checked;
             }
             if (rows == previous) {
@@ -89,14 +95,14 @@ class ResizeDuringTheRun : public ThirtyYearRunE2eTest,
             previous = rows;
             std::this_thread::sleep_for(steadyGap);
         }
-        ADD_FAILURE() << "no selection within the limit:\n" << screenDump();
+        ADD_FAILURE() << "no end of the run within the limit:\n" << screenDump();
         return checked;
     }
 };
 
 TEST_P(ResizeDuringTheRun, EveryScreenAfterTheRestoreIsTheProgramsOwn) {
     const ResizeCase& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(startThirtyYearRun());
+    ASSERT_NO_FATAL_FAILURE(startFirstYearsOfTheRun(yearsShown));
     std::this_thread::sleep_for(c.after);
     const pid_t program = programPid();
     ASSERT_GT(program, 0);
@@ -118,7 +124,8 @@ TEST_P(ResizeDuringTheRun, EveryScreenAfterTheRestoreIsTheProgramsOwn) {
     tmux().resize(fullSize);
 
     // The run went on meanwhile, and each year from here to the last is drawn whole.
-    EXPECT_GE(checkEveryScreenUntilTheSelection(), 5);
+    EXPECT_GE(checkEveryScreenUntilTheEnd(), 5);
+    typeKeys("x");
     EXPECT_TRUE(waitForText(24, selectionPrompt));
     typeKeys("3\r");
     EXPECT_EQ(waitForExit(), 0);
@@ -128,15 +135,15 @@ INSTANTIATE_TEST_SUITE_P(
     Moments, ResizeDuringTheRun,
     ::testing::Values(
         ResizeCase{
-            "To40x12ForOneAndAHalfSeconds", milliseconds(2500), {{40, 12}}, milliseconds(1500)},
+            "To40x12ForOneAndAHalfSeconds", milliseconds(1100), {{40, 12}}, milliseconds(1500)},
         ResizeCase{
-            "To60x20ForOneAndAHalfSeconds", milliseconds(2500), {{60, 20}}, milliseconds(1500)},
+            "To60x20ForOneAndAHalfSeconds", milliseconds(1100), {{60, 20}}, milliseconds(1500)},
         ResizeCase{
-            "To10x5ForOneAndAHalfSeconds", milliseconds(2500), {{10, 5}}, milliseconds(1500)},
+            "To10x5ForOneAndAHalfSeconds", milliseconds(1100), {{10, 5}}, milliseconds(1500)},
         ResizeCase{
-            "OneColumnShortForAWhile", milliseconds(2900), {{79, 25}, {80, 24}}, milliseconds(400)},
+            "OneColumnShortForAWhile", milliseconds(1500), {{79, 25}, {80, 24}}, milliseconds(400)},
         ResizeCase{"StormOfSizesAtOnce",
-                   milliseconds(3100),
+                   milliseconds(1700),
                    {{40, 12}, {60, 20}, {10, 5}, {120, 40}, {79, 25}, {80, 24}},
                    milliseconds(0),
                    200}),
@@ -170,7 +177,7 @@ TEST_F(ThirtyYearRunE2eTest, EntryComesBackWholeAfterTheTerminalWasSmall) {
     EXPECT_TRUE(waitForScreen([&](const auto& rows) { return rows == before; },
                               "the months prompt as it stood"));
     typeKeys("13\r");
-    EXPECT_TRUE(waitForText(18, "PRESS ANY KEY TO CONTINUE >>", wholeRunLimit));
+    EXPECT_TRUE(waitForText(18, "PRESS ANY KEY TO CONTINUE >>", shownYearsLimit));
 }
 
 }  // namespace

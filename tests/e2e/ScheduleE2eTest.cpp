@@ -1,7 +1,7 @@
-// The schedule in a real terminal: a 30-year run one calendar year per
-// screen, a run stopped at the first December, a run continued from its
-// ending balance, the printed 30-year report through a fake `lp` against its
-// golden text, and the program's peak resident size over that report.
+// The schedule in a real terminal: a printed 30-year run one calendar year
+// per screen, its report through a fake `lp` against the golden text and the
+// program's peak resident size over it; a run stopped at the first December,
+// a run continued from its ending balance.
 #include <unistd.h>
 
 #include <algorithm>
@@ -198,6 +198,51 @@ class ScheduleE2eTest : public VarnoE2eTest {
         EXPECT_EQ(waitForExit(), 0);
         EXPECT_TRUE(terminalRestored());
     }
+    // A whole 30-year run of 100000 at 8.5 % from January 1995 on the
+    // screen, from its first year to the selection.
+    void expectThirtyYearScreensToTheSelection() {
+        // The first year under the first header, its totals below.
+        const auto first =
+            yearScreen({1995, 12, 12, "99244.07", "703.44", "65.47"}, 18, 21, waitLimit);
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(trimmed(first[4]), firstHeader);
+        expectRows(first, 7, {{1995, 1, 1, "99939.42", "708.33", "60.58"}});
+        EXPECT_EQ(trimmed(first[19]), interestTotal("8471.00"));
+        EXPECT_EQ(trimmed(first[20]), principalTotal("755.92"));
+
+        // The last year under the repeated header: the last payment shows as its
+        // principal the whole balance left before it, and 5.91 stays unpaid.
+        const auto last =
+            yearScreen({2024, 12, 360, "5.91", "5.45", "769.37"}, 18, 21, wholeRunLimit);
+        ASSERT_FALSE(last.empty());
+        for (int r : {1, 2, 3, 4, 6, 19}) {
+            EXPECT_EQ(trimmed(last[r - 1]), "") << "row " << r << "\n" << dump(last);
+        }
+        EXPECT_EQ(trimmed(last[4]), repeatedHeader);
+        expectRows(last, 7,
+                   {{2024, 1, 349, "8114.78", "62.48", "706.43"},
+                    {2024, 2, 350, "7403.35", "57.48", "711.43"},
+                    {2024, 3, 351, "6686.88", "52.44", "716.47"},
+                    {2024, 4, 352, "5965.34", "47.37", "721.54"},
+                    {2024, 5, 353, "5238.68", "42.25", "726.66"},
+                    {2024, 6, 354, "4506.88", "37.11", "731.80"},
+                    {2024, 7, 355, "3769.89", "31.92", "736.99"},
+                    {2024, 8, 356, "3027.68", "26.70", "742.21"},
+                    {2024, 9, 357, "2280.22", "21.45", "747.46"},
+                    {2024, 10, 358, "1527.46", "16.15", "752.76"},
+                    {2024, 11, 359, "769.37", "10.82", "758.09"},
+                    {2024, 12, 360, "5.91", "5.45", "769.37"}});
+        EXPECT_EQ(trimmed(last[19]), interestTotal("411.62"));
+        EXPECT_EQ(trimmed(last[20]), principalTotal("8815.30"));
+
+        // A balance is left, so that screen is cleared too; the selection then
+        // scrolls the repeated header up to row 4.
+        ASSERT_NO_FATAL_FAILURE(waitForSelection());
+        expectEmptyRows(1, 3);
+        EXPECT_EQ(row(4), repeatedHeader);
+        expectEmptyRows(5, 18);
+        expectSelectionRows();
+    }
 };
 
 // The first ten months of 100000 at 8.5 % for 30 years.
@@ -214,52 +259,6 @@ std::vector<ScheduleRow> firstTenMonths(int firstMonth) {
         rows.push_back({1995, firstMonth + i, i + 1, amounts[i][0], amounts[i][1], amounts[i][2]});
     }
     return rows;
-}
-
-TEST_F(ScheduleE2eTest, ThirtyYearsOnTheScreenEndWithTheLastYearAndTheSelection) {
-    ASSERT_NO_FATAL_FAILURE(startLoanRun("01/01/1995", "2"));
-    typeKeys("\r");
-
-    // The first year under the first header, its totals below.
-    const auto first = yearScreen({1995, 12, 12, "99244.07", "703.44", "65.47"}, 18, 21, waitLimit);
-    ASSERT_FALSE(first.empty());
-    EXPECT_EQ(trimmed(first[4]), firstHeader);
-    expectRows(first, 7, {{1995, 1, 1, "99939.42", "708.33", "60.58"}});
-    EXPECT_EQ(trimmed(first[19]), interestTotal("8471.00"));
-    EXPECT_EQ(trimmed(first[20]), principalTotal("755.92"));
-
-    // The last year under the repeated header: the last payment shows as its
-    // principal the whole balance left before it, and 5.91 stays unpaid.
-    const auto last = yearScreen({2024, 12, 360, "5.91", "5.45", "769.37"}, 18, 21, wholeRunLimit);
-    ASSERT_FALSE(last.empty());
-    for (int r : {1, 2, 3, 4, 6, 19}) {
-        EXPECT_EQ(trimmed(last[r - 1]), "") << "row " << r << "\n" << dump(last);
-    }
-    EXPECT_EQ(trimmed(last[4]), repeatedHeader);
-    expectRows(last, 7,
-               {{2024, 1, 349, "8114.78", "62.48", "706.43"},
-                {2024, 2, 350, "7403.35", "57.48", "711.43"},
-                {2024, 3, 351, "6686.88", "52.44", "716.47"},
-                {2024, 4, 352, "5965.34", "47.37", "721.54"},
-                {2024, 5, 353, "5238.68", "42.25", "726.66"},
-                {2024, 6, 354, "4506.88", "37.11", "731.80"},
-                {2024, 7, 355, "3769.89", "31.92", "736.99"},
-                {2024, 8, 356, "3027.68", "26.70", "742.21"},
-                {2024, 9, 357, "2280.22", "21.45", "747.46"},
-                {2024, 10, 358, "1527.46", "16.15", "752.76"},
-                {2024, 11, 359, "769.37", "10.82", "758.09"},
-                {2024, 12, 360, "5.91", "5.45", "769.37"}});
-    EXPECT_EQ(trimmed(last[19]), interestTotal("411.62"));
-    EXPECT_EQ(trimmed(last[20]), principalTotal("8815.30"));
-
-    // A balance is left, so that screen is cleared too; the selection then
-    // scrolls the repeated header up to row 4.
-    ASSERT_NO_FATAL_FAILURE(waitForSelection());
-    expectEmptyRows(1, 3);
-    EXPECT_EQ(row(4), repeatedHeader);
-    expectEmptyRows(5, 18);
-    expectSelectionRows();
-    quitAtSelection();
 }
 
 TEST_F(ScheduleE2eTest, TwelveMonthsFromMarchStopAtTheFirstDecember) {
@@ -326,19 +325,31 @@ class PrintedScheduleE2eTest : public ScheduleE2eTest {
             GTEST_SKIP() << "a printer device is present: the program would print on it";
         }
     }
-    // A printed 30-year run from January 1995, every month, to the selection.
-    void printThirtyYears(const std::string& spoolerBody) {
-        ASSERT_NO_FATAL_FAILURE(
-            startLoanRun("01/01/1995", "1", StartOptions().withVariable(fakeSpooler(spoolerBody))));
-        ASSERT_NO_FATAL_FAILURE(answerPrintedHeading());
-        typeKeys("\r");
-        ASSERT_NO_FATAL_FAILURE(waitForSelection(wholeRunLimit));
-    }
 };
 
-TEST_F(PrintedScheduleE2eTest, ThirtyYearReportEqualsTheGoldenText) {
+// The one whole 30-year run at its real pace, printed: every year on the
+// screen to the last and the selection, the job the golden report, and the
+// program's peak resident size at the end. The screens' other runs, the
+// printed reports' other paths and the golden bytes themselves are checked
+// on shorter runs and in memory.
+TEST_F(PrintedScheduleE2eTest, ThirtyYearRunShowsItsYearsPrintsTheGoldenReportInLittleMemory) {
     const std::string dateBefore = todayDateText();
-    ASSERT_NO_FATAL_FAILURE(printThirtyYears("cat > \"$out/job\""));
+    ASSERT_NO_FATAL_FAILURE(startLoanRun(
+        "01/01/1995", "1", StartOptions().withVariable(fakeSpooler("cat > \"$out/job\""))));
+    ASSERT_NO_FATAL_FAILURE(answerPrintedHeading());
+    typeKeys("\r");
+    ASSERT_NO_FATAL_FAILURE(expectThirtyYearScreensToTheSelection());
+
+    // At the selection the whole report has been made and sent.
+#if !defined(__SANITIZE_ADDRESS__)
+    // (The sanitizer build's own memory is no measure of the program's.)
+    const long peakKb = peakResidentKb(programPid());
+    ASSERT_GT(peakKb, 0);
+    std::cout << "peak resident size of a printed 30-year run: " << peakKb << " kB\n";
+    RecordProperty("peak_resident_kb", std::to_string(peakKb));
+    constexpr long limitKb = 8000 * 1000 / 1024;
+    EXPECT_LT(peakKb, limitKb);
+#endif
     quitAtSelection();
     const std::string dateAfter = todayDateText();
 
@@ -364,21 +375,6 @@ TEST_F(PrintedScheduleE2eTest, ThirtyYearReportEqualsTheGoldenText) {
                       << ":\n  job:    " << lineAround(job, differ)
                       << "\n  golden: " << lineAround(expected, differ);
     }
-}
-
-TEST_F(PrintedScheduleE2eTest, PrintedThirtyYearRunStaysUnderEightMegabytesResident) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer build's own memory is no measure of the program's";
-#endif
-    ASSERT_NO_FATAL_FAILURE(printThirtyYears("cat > /dev/null"));
-    // At the selection the whole report has been made and sent.
-    const long peakKb = peakResidentKb(programPid());
-    ASSERT_GT(peakKb, 0);
-    std::cout << "peak resident size of a printed 30-year run: " << peakKb << " kB\n";
-    RecordProperty("peak_resident_kb", std::to_string(peakKb));
-    constexpr long limitKb = 8000 * 1000 / 1024;
-    EXPECT_LT(peakKb, limitKb);
-    quitAtSelection();
 }
 
 }  // namespace

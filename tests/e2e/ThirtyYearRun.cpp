@@ -74,11 +74,19 @@ void ThirtyYearRunE2eTest::startToTheMonthsPrompt() {
         waitForText(4, "How many months to display/print (PRESS ENTER FOR ALL 'X' TO QUIT) ? "));
 }
 
-void ThirtyYearRunE2eTest::startThirtyYearRun() {
+void ThirtyYearRunE2eTest::startRunShowing(const std::string& monthsAnswer) {
     ASSERT_EQ(thirtyYearRows().size(), static_cast<std::size_t>(lastYear - firstYear + 1));
     ASSERT_NO_FATAL_FAILURE(startToTheMonthsPrompt());
-    typeKeys("\r");
+    typeKeys(monthsAnswer + "\r");
     ASSERT_TRUE(waitForText(5, "Year         Month         Pmt.#"));
+}
+
+void ThirtyYearRunE2eTest::startThirtyYearRun() {
+    startRunShowing("");
+}
+
+void ThirtyYearRunE2eTest::startFirstYearsOfTheRun(int years) {
+    startRunShowing(std::to_string(monthsPerYear * years));
 }
 
 std::string ThirtyYearRunE2eTest::notAYearScreen(const std::vector<std::string>& rows) {

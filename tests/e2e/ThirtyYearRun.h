@@ -31,6 +31,9 @@ class ThirtyYearRunE2eTest : public VarnoE2eTest {
     // loan terms, the summary confirmed, no payoff balance, no additional
     // payment, no printing, and Enter for every month.
     void startThirtyYearRun();
+    // The same, with only the first `years` years' months to show: the run
+    // ends after them with the end pause.
+    void startFirstYearsOfTheRun(int years);
     // The months prompt, where the run waits for its answer.
     void startToTheMonthsPrompt();
 
@@ -38,6 +41,10 @@ class ThirtyYearRunE2eTest : public VarnoE2eTest {
     // (its repeated header, its twelve rows in their places, its totals,
     // nothing else); empty when it is one.
     static std::string notAYearScreen(const std::vector<std::string>& rows);
+
+  private:
+    // To the months prompt, the answer, then the first year on the screen.
+    void startRunShowing(const std::string& monthsAnswer);
 };
 
 }  // namespace varno::e2e
