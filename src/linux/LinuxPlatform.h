@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "linux/display/TerminalDisplay.h"
 #include "linux/display/LinuxSpeaker.h"
+#include "linux/display/TerminalDisplay.h"
 #include "linux/input/LinuxLocks.h"
 #include "linux/input/TerminalKeyboard.h"
 #include "linux/printer/LinePrinter.h"

@@ -8,9 +8,9 @@ namespace {
 constexpr int terminalOrder[8] = {0 /*black*/, 4 /*blue*/,    2 /*green*/, 6 /*cyan*/,
                                   1 /*red*/,   5 /*magenta*/, 3 /*brown*/, 7 /*grey*/};
 // The PC's colours as RGB values, by text-mode colour.
-constexpr int pcPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000,
-                               0xAA00AA, 0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55,
-                               0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr int pcPalette[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                               0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                               0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 constexpr int brightColours = 8;
 constexpr int paletteColours = 16;
 constexpr int directColours = 1 << 24;

@@ -1,11 +1,11 @@
 #include "terminal/FrameWriter.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace varno {
 
-FrameWriter::FrameWriter(TerminalControls controls, CellAppearance& appearance,
-                                     CellLook resting)
+FrameWriter::FrameWriter(TerminalControls controls, CellAppearance& appearance, CellLook resting)
     : controls_(std::move(controls)),
       appearance_(appearance),
       resting_(resting),
@@ -37,7 +37,8 @@ void FrameWriter::writeWhole(const ScreenImage& image, int rows, int columns, st
     // After clearing, the blanks in the resting background already show;
     // where clearing cannot give that background every cell is drawn.
     const bool cleared = clearsTo(resting_);
-    const bool ownCorner = controls_.cornerScrolls && rows == screenRows && columns == screenColumns;
+    const bool ownCorner =
+        controls_.cornerScrolls && rows == screenRows && columns == screenColumns;
     whole_.clear();
     CellLook look;
     for (int row = 1; row <= screenRows; ++row) {
@@ -62,9 +63,18 @@ void FrameWriter::writeNotice(std::string_view text, const CellLook& look, int r
                               std::string& out) {
     startAfresh(out);
     clearInLook(look, rows, columns, 0, out);
-    out += placement(0, 0);
-    out += text;
-    // The text may have wrapped on a narrow terminal.
+    // On a narrow terminal the text goes on in the rows below, each placed,
+    // as far as the terminal has rows; it never scrolls the terminal.
+    for (int row = 0; row < rows && !text.empty(); ++row) {
+        std::size_t length = std::min(text.size(), static_cast<std::size_t>(columns));
+        if (controls_.cornerScrolls && row == rows - 1 &&
+            length == static_cast<std::size_t>(columns)) {
+            --length;
+        }
+        out += controls_.cursorTo(row, 0);
+        out += text.substr(0, length);
+        text.remove_prefix(length);
+    }
     cursor_ = Cursor{};
     changeLook(resting_, out);
 }
@@ -130,7 +140,7 @@ void FrameWriter::finish(const ScreenImage& image, std::string& out) {
 }
 
 void FrameWriter::writeRow(const ScreenImage& image, const std::vector<CellPlace>& cells,
-                                 std::size_t first, std::size_t last, std::string& out) {
+                           std::size_t first, std::size_t last, std::string& out) {
     const int row = cells[first].row;
     // From `tail` on the row holds blanks of one look that the terminal can
     // erase; the changed cells there are erased at once where that is

@@ -14,11 +14,11 @@ TEST(ColourModels, FollowTheDescription) {
         ColourModel model;
     };
     const Case cases[] = {
-        {-1, false, ColourModel::None},     {0, false, ColourModel::None},
-        {8, false, ColourModel::Eight},     {15, false, ColourModel::Eight},
-        {16, false, ColourModel::Palette},  {256, false, ColourModel::Palette},
-        {88, false, ColourModel::Palette},  {1 << 24, false, ColourModel::Direct},
-        {256, true, ColourModel::Direct},   {-1, true, ColourModel::None},
+        {-1, false, ColourModel::None},    {0, false, ColourModel::None},
+        {8, false, ColourModel::Eight},    {15, false, ColourModel::Eight},
+        {16, false, ColourModel::Palette}, {256, false, ColourModel::Palette},
+        {88, false, ColourModel::Palette}, {1 << 24, false, ColourModel::Direct},
+        {256, true, ColourModel::Direct},  {-1, true, ColourModel::None},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(colourModelOf(c.colours, c.rgb), c.model) << c.colours << " rgb " << c.rgb;

@@ -77,8 +77,9 @@ void TerminalDisplay::draw(const Paint& paint) {
         case PaintKind::Nothing:
             return;
         case PaintKind::Notice:
-            writer_->writeNotice(tooSmallNotice, look(Cell{' ', noticeForeground, noticeBackground}),
-                                 rows_, columns_, frame_);
+            writer_->writeNotice(tooSmallNotice,
+                                 look(Cell{' ', noticeForeground, noticeBackground}), rows_,
+                                 columns_, frame_);
             break;
         case PaintKind::WholeScreen:
             writer_->writeWhole(image, rows_, columns_, frame_);

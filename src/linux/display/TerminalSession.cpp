@@ -23,8 +23,8 @@ namespace {
 // control from keys, no echo, CR not turned into LF on input nor LF into
 // CR LF on output, eight-bit characters, a read returning each byte.
 termios rawModes(termios modes) {
-    modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | BRKINT | PARMRK |
-                                            ISTRIP);
+    modes.c_iflag &=
+        ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | BRKINT | PARMRK | ISTRIP);
     modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
     modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
     // The pending output is not thrown away on a break.

@@ -28,8 +28,8 @@ std::string formatted(const std::string& format, int first, int second) {
 
 ColourModel terminfoColourModel() {
     // RGB may be a flag, a number (bits a colour) or a string.
-    const bool rgb = terminfoFlag("RGB") || terminfoNumber("RGB") > 0 ||
-                     terminfoString("RGB") != nullptr;
+    const bool rgb =
+        terminfoFlag("RGB") || terminfoNumber("RGB") > 0 || terminfoString("RGB") != nullptr;
     return colourModelOf(terminfoNumber("colors"), rgb);
 }
 
@@ -60,8 +60,8 @@ TerminalControls terminfoControls(ColourModel model) {
     const char* setaf = terminfoString("setaf");
     const char* setab = terminfoString("setab");
     const int ncv = terminfoNumber("ncv");
-    const bool boldWithColours = model != ColourModel::Eight || ncv <= 0 ||
-                                 (ncv & boldWithoutColour) == 0;
+    const bool boldWithColours =
+        model != ColourModel::Eight || ncv <= 0 || (ncv & boldWithoutColour) == 0;
     if (model != ColourModel::None && setaf != nullptr && setab != nullptr && boldWithColours) {
         for (int colour = 0; colour < textModeColours; ++colour) {
             controls.foreground[static_cast<std::size_t>(colour)] =
