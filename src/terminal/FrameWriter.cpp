@@ -37,17 +37,12 @@ void FrameWriter::writeWhole(const ScreenImage& image, int rows, int columns, st
     // After clearing, the blanks in the resting background already show;
     // where clearing cannot give that background every cell is drawn.
     const bool cleared = clearsTo(resting_);
-    const bool ownCorner =
-        controls_.cornerScrolls && rows == screenRows && columns == screenColumns;
     whole_.clear();
     CellLook look;
     for (int row = 1; row <= screenRows; ++row) {
         for (int column = 1; column <= screenColumns; ++column) {
             if (cleared && isBlank(image.at(row, column), look) &&
                 look.background == resting_.background) {
-                continue;
-            }
-            if (ownCorner && row == screenRows && column == screenColumns) {
                 continue;
             }
             whole_.push_back({row, column});
@@ -165,6 +160,11 @@ void FrameWriter::writeRow(const ScreenImage& image, const std::vector<CellPlace
     }
     for (std::size_t i = first; i < erasedFrom; ++i) {
         const CellPlace& place = cells[i];
+        // Where writing the terminal's bottom right cell scrolls it, the
+        // image's is never written: it is row 25's, which stays blank.
+        if (controls_.cornerScrolls && place.row == screenRows && place.column == screenColumns) {
+            continue;
+        }
         moveTo(image, place.row - 1, place.column - 1, out);
         putCell(image.at(place.row, place.column), place.row - 1, place.column - 1, out);
     }

@@ -17,8 +17,12 @@ def palette(n):
     return PC[n] if n < 16 else ("palette", n)
 
 class Model:
-    def __init__(self, rows, columns):
+    def __init__(self, rows, columns, xenl=True):
         self.rows, self.columns = rows, columns
+        # Without xenl the cursor goes to the next line as soon as the last
+        # column is written (and the bottom right cell scrolls).
+        self.xenl = xenl
+        self.top, self.bottom = 0, rows - 1
         self.fg, self.bg, self.bold = DEFAULT, DEFAULT, False
         self.main = self.blank_grid()
         self.alt = None
@@ -44,6 +48,7 @@ class Model:
             g += [[(" ", DEFAULT, DEFAULT, False)] * columns for _ in range(rows - len(g))]
             setattr(self, name, g)
         self.rows, self.columns = rows, columns
+        self.top, self.bottom = 0, rows - 1
         self.row, self.col = min(self.row, rows - 1), min(self.col, columns - 1)
         self.wrap = False
 
@@ -53,8 +58,8 @@ class Model:
 
     def scroll_up(self):
         g = self.grid
-        del g[0]
-        g.append([self.erase_cell()] * self.columns)
+        del g[self.top]
+        g.insert(self.bottom, [self.erase_cell()] * self.columns)
 
     def put(self, ch):
         if self.wrap and self.autowrap:
@@ -64,14 +69,17 @@ class Model:
         self.grid[self.row][self.col] = (ch, self.fg, self.bg, self.bold)
         if self.col + 1 < self.columns:
             self.col += 1
-        else:
+        elif self.xenl or not self.autowrap:
             self.wrap = True
+        else:
+            self.col = 0
+            self.linefeed()
 
     def linefeed(self):
-        if self.row + 1 < self.rows:
-            self.row += 1
-        else:
+        if self.row == self.bottom:
             self.scroll_up()
+        elif self.row + 1 < self.rows:
+            self.row += 1
 
     def feed(self, data):
         i = 0
@@ -127,14 +135,19 @@ class Model:
         elif c == ord("8"):
             self.row, self.col = getattr(self, "saved", (0, 0))
             self.wrap = False
+        elif c == ord("D"):
+            self.linefeed()
+        elif c == ord("E"):
+            self.col = 0
+            self.linefeed()
         elif c == ord("M"):
-            if self.row > 0:
+            if self.row == self.top:
+                del self.grid[self.bottom]
+                self.grid.insert(self.top, [self.erase_cell()] * self.columns)
+            elif self.row > 0:
                 self.row -= 1
-            else:
-                self.grid.insert(0, [self.erase_cell()] * self.columns)
-                del self.grid[-1]
         elif c == ord("c"):
-            self.__init__(self.rows, self.columns)
+            self.__init__(self.rows, self.columns, self.xenl)
         return i + 2
 
     def sgr(self, params):
@@ -272,10 +285,16 @@ class Model:
             for _ in range(arg(0)):
                 self.put(last[0])
         elif final == "r":
+            self.top, self.bottom = arg(0) - 1, min(arg(1, self.rows), self.rows) - 1
             self.row = self.col = 0
 
+def has_xenl(term):
+    import subprocess
+    described = subprocess.run(["infocmp", "-1", term], capture_output=True, text=True).stdout
+    return "\txenl," in described or "\tam," not in described
+
 def snapshots(recording):
-    model = Model(recording["rows"], recording["columns"])
+    model = Model(recording["rows"], recording["columns"], has_xenl(recording["term"]))
     shots = []
     for frame in recording["frames"]:
         if frame.get("size"):

@@ -84,6 +84,10 @@ TEST(ProgramSignalsTest, StopPutsTheTerminalBackAndContinueSetsItAgain) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // A group of its own whose parent is in another group of the session:
+        // not orphaned, so that SIGTSTP stops it even when the tests run in
+        // an orphaned group.
+        setpgid(0, 0);
         dup2(output[1], STDOUT_FILENO);
         close(output[0]);
         close(output[1]);
