@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "linux/LinuxPlatform.h"
-#include "linux/display/CursesSession.h"
+#include "linux/display/TerminalSession.h"
 #include "linux/system/ProgramSignals.h"
 #include "platform/Failures.h"
 #include "shell/CommandLine.h"
@@ -44,12 +44,13 @@ int main(int argc, char** argv) {
     }
 
     varno::ProgramSignals signals;
-    varno::CursesSession session;
+    varno::TerminalSession session;
     if (auto problem = session.open()) {
         complain(*problem);
         return varno::exitCannotStart;
     }
-    signals.watchTerminal(session.resetSequence(), session.shellModes());
+    signals.watchTerminal(session.resetSequence(), session.shellModes(), session.resumeSequence(),
+                          session.programModes());
 
     int status = varno::exitNormal;
     std::string failure;

@@ -4,12 +4,22 @@
 
 namespace varno {
 
-std::chrono::milliseconds untilClockTextChange(int hundredths) {
-    constexpr int hundredthsPerHalfSecond = 50;
+std::chrono::milliseconds untilClockTextChange(const ClockReading& reading) {
+    constexpr int halfSecond = 50;
+    constexpr int wholeSecond = 100;
     constexpr int millisecondsPerHundredth = 10;
-    return std::chrono::milliseconds(
-        (hundredthsPerHalfSecond - hundredths % hundredthsPerHalfSecond) *
-        millisecondsPerHundredth);
+    const int hundredths = reading.hundredths % wholeSecond;
+    // The last half second of the day reads 24:00:00; the next texts are
+    // those of midnight, which come at the whole second with the new date.
+    const bool lastHalfOfTheDay = reading.hour == 23 && reading.minute == 59 &&
+                                  reading.second == 59 && hundredths >= halfSecond;
+    int until = halfSecond - hundredths;
+    if (lastHalfOfTheDay) {
+        until = wholeSecond - hundredths;
+    } else if (hundredths >= halfSecond) {
+        until += wholeSecond;
+    }
+    return std::chrono::milliseconds(until * millisecondsPerHundredth);
 }
 
 std::string dateTextOf(const ClockReading& r) {

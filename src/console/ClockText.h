@@ -12,9 +12,9 @@ std::string dateTextOf(const ClockReading& reading);
 // last half second before midnight reads 24:00:00.
 std::string timeTextOf(const ClockReading& reading);
 
-// The time from a reading with these hundredths to the next whole or half
-// second: the clock text rounds to the nearest second, so the time text can
-// change only at a half second and the date only at a whole one.
-std::chrono::milliseconds untilClockTextChange(int hundredths);
+// The time from a reading to the next change of the time or date text: the
+// time text rounds to the nearest second, so it changes once a second, at
+// the half second; the date changes at midnight, a whole second.
+std::chrono::milliseconds untilClockTextChange(const ClockReading& reading);
 
 }  // namespace varno

@@ -208,9 +208,9 @@ std::string Console::timeText() {
 }
 
 SteadyTime Console::nextClockTextChange() {
-    const int hundredths = platform_.clock.now().hundredths;
+    const ClockReading reading = platform_.clock.now();
     const SteadyTime now = platform_.clock.steadyNow();
-    return now + untilClockTextChange(hundredths);
+    return now + untilClockTextChange(reading);
 }
 
 }  // namespace varno

@@ -1,12 +1,12 @@
 #pragma once
-// The real Linux platform behind the seam: the ncurses display, the keyboard
+// The real Linux platform behind the seam: the terminal display, the keyboard
 // read from the terminal, the system clock, the speaker and lock keys, and
 // the line printer.
 #include <string>
 #include <vector>
 
-#include "linux/display/CursesTerminal.h"
 #include "linux/display/LinuxSpeaker.h"
+#include "linux/display/TerminalDisplay.h"
 #include "linux/input/LinuxLocks.h"
 #include "linux/input/TerminalKeyboard.h"
 #include "linux/printer/LinePrinter.h"
@@ -20,7 +20,7 @@ namespace varno {
 
 class LinuxPlatform {
   public:
-    // Built once the terminal is set up (CursesSession::open): the decoder
+    // Built once the terminal is set up (TerminalSession::open): the decoder
     // learns the strings of the terminal's keys from its description.
     LinuxPlatform(bool unicode, const ProgramSignals& signals, PrinterSettings printer);
 
@@ -34,7 +34,7 @@ class LinuxPlatform {
     SystemClock clock_;
     LinuxTextConsole console_;
     KeyDecoder decoder_;
-    CursesTerminal terminal_;
+    TerminalDisplay terminal_;
     LinuxSpeaker speaker_;
     LinuxLocks locks_;
     TerminalKeyboard keyboard_;

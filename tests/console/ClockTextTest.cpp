@@ -7,13 +7,26 @@
 namespace varno {
 namespace {
 
-// The wait of a clock on screen ends at the next half or whole second, never
-// later, and never at once (a reading on the half second waits a whole half).
-TEST(ClockText, ChangesAtTheNextHalfSecond) {
-    const std::pair<int, int> cases[] = {{0, 500},  {1, 490},  {49, 10},
-                                         {50, 500}, {51, 490}, {99, 10}};
-    for (const auto& [hundredths, milliseconds] : cases) {
-        EXPECT_EQ(untilClockTextChange(hundredths).count(), milliseconds) << hundredths;
+// The wait of a clock on screen ends at the next half second, when the time
+// text changes, never later, and never at once (a reading on the half second
+// waits a whole second); the last half second of the day waits for midnight.
+TEST(ClockText, ChangesAtTheNextHalfSecondOrAtMidnight) {
+    struct Case {
+        int hour, minute, second, hundredths, milliseconds;
+    };
+    const Case cases[] = {
+        {10, 5, 30, 0, 500},  {10, 5, 30, 1, 490},    {10, 5, 30, 49, 10},  {10, 5, 30, 50, 1000},
+        {10, 5, 30, 51, 990}, {10, 5, 30, 99, 510},   {23, 59, 59, 49, 10}, {23, 59, 59, 50, 500},
+        {23, 59, 59, 99, 10}, {23, 59, 58, 50, 1000}, {0, 0, 0, 0, 500},
+    };
+    for (const Case& c : cases) {
+        ClockReading reading;
+        reading.hour = c.hour;
+        reading.minute = c.minute;
+        reading.second = c.second;
+        reading.hundredths = c.hundredths;
+        EXPECT_EQ(untilClockTextChange(reading).count(), c.milliseconds)
+            << c.hour << ":" << c.minute << ":" << c.second << "." << c.hundredths;
     }
 }
 

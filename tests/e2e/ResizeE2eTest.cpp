@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "e2e/ThirtyYearRun.h"
-#include "linux/display/CursesTerminal.h"
+#include "linux/display/TerminalDisplay.h"
 
 namespace varno::e2e {
 namespace {

@@ -3,7 +3,7 @@
 #include <signal.h>
 
 #include "e2e/VarnoE2eTest.h"
-#include "linux/display/CursesTerminal.h"
+#include "linux/display/TerminalDisplay.h"
 
 namespace varno::e2e {
 namespace {

@@ -91,17 +91,17 @@ TEST_F(ShellScreensRecorded, MenuClockFollowsTheSystemClockThroughMidnight) {
 
     EXPECT_EQ(runFrom(EntryPoint::MainMenu), 0);
 
-    // The menu sleeps until the next half second each time and shows the
-    // clock as it stood when it went to sleep; the last frame is the cleared
-    // screen at the end.
+    // The menu sleeps until the clock text changes, at the half second, and
+    // at midnight at the whole second with the date; it shows the clock as
+    // it stood when it went to sleep; the last frame is the cleared screen.
     struct Shown {
         long long at;
         std::string clock;
     };
     const std::vector<Shown> expected = {
         {0, clockRow("23:59:58", "12-31-1997")},    {500, clockRow("23:59:59", "12-31-1997")},
-        {1000, clockRow("23:59:59", "12-31-1997")}, {1500, clockRow("24:00:00", "12-31-1997")},
-        {2000, clockRow("00:00:00", "01-01-1998")}, {2500, clockRow("00:00:01", "01-01-1998")},
+        {1500, clockRow("24:00:00", "12-31-1997")}, {2000, clockRow("00:00:00", "01-01-1998")},
+        {2500, clockRow("00:00:01", "01-01-1998")},
     };
     ASSERT_EQ(vp.terminal.frames().size(), expected.size() + 1);
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -110,18 +110,18 @@ TEST_F(ShellScreensRecorded, MenuClockFollowsTheSystemClockThroughMidnight) {
         EXPECT_EQ(vp.terminal.frames()[i].image.cursorRow, 13) << "frame " << i;
         EXPECT_EQ(vp.terminal.frames()[i].image.cursorColumn, 38) << "frame " << i;
     }
-    EXPECT_EQ(keys.waits(), 6);
+    EXPECT_EQ(keys.waits(), 5);
 }
 
-TEST_F(ShellScreensRecorded, MenuWakesAtEachHalfSecondFromAnyHundredth) {
-    // 37 hundredths: the first change is 130 ms away, then every 500 ms.
+TEST_F(ShellScreensRecorded, MenuWakesOnceASecondAtTheHalfSecondFromAnyHundredth) {
+    // 37 hundredths: the first change is 130 ms away, then every 1000 ms.
     vp.clock.set(1997, 3, 14, 10, 5, 30, 37);
-    keys.wait(milliseconds(1200)).type("3");
+    keys.wait(milliseconds(2200)).type("3");
 
     EXPECT_EQ(runFrom(EntryPoint::MainMenu), 0);
 
     const std::vector<std::pair<long long, std::string>> expected = {
-        {0, "10:05:30"}, {130, "10:05:31"}, {630, "10:05:31"}, {1130, "10:05:32"}};
+        {0, "10:05:30"}, {130, "10:05:31"}, {1130, "10:05:32"}, {2130, "10:05:33"}};
     ASSERT_EQ(vp.terminal.frames().size(), expected.size() + 1);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(vp.terminal.frames()[i].at.count(), expected[i].first) << "frame " << i;
@@ -131,17 +131,19 @@ TEST_F(ShellScreensRecorded, MenuWakesAtEachHalfSecondFromAnyHundredth) {
     }
 }
 
-TEST_F(ShellScreensRecorded, MenuFromTheSecondHalfOfASecondWakesAtTheWholeSecond) {
+// The whole second changes no text: the menu sleeps through it to the next
+// half second.
+TEST_F(ShellScreensRecorded, MenuFromTheSecondHalfOfASecondSleepsToTheNextHalfSecond) {
     vp.clock.set(1997, 3, 14, 10, 5, 30, 75);
-    keys.wait(milliseconds(400)).type("3");
+    keys.wait(milliseconds(900)).type("3");
 
     EXPECT_EQ(runFrom(EntryPoint::MainMenu), 0);
 
     ASSERT_EQ(vp.terminal.frames().size(), 3u);
     EXPECT_EQ(vp.terminal.frames()[0].at.count(), 0);
     EXPECT_EQ(imageRow(vp.terminal.frames()[0].image, 23), clockRow("10:05:31", "03-14-1997"));
-    EXPECT_EQ(vp.terminal.frames()[1].at.count(), 250);
-    EXPECT_EQ(imageRow(vp.terminal.frames()[1].image, 23), clockRow("10:05:31", "03-14-1997"));
+    EXPECT_EQ(vp.terminal.frames()[1].at.count(), 750);
+    EXPECT_EQ(imageRow(vp.terminal.frames()[1].image, 23), clockRow("10:05:32", "03-14-1997"));
 }
 
 // Each way out of the menu, on the whole key text.

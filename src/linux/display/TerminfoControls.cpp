@@ -1,9 +1,7 @@
 #include "linux/display/TerminfoControls.h"
 
-#include <curses.h>
 #include <term.h>
 
-#include <cstring>
 #include <string>
 
 #include "linux/display/Terminfo.h"
@@ -14,75 +12,66 @@ namespace {
 
 // Bold among the attributes a terminal cannot show with colours (ncv).
 constexpr int boldWithoutColour = 32;
-constexpr int brightColours = 16;
-constexpr int darkColours = 8;
+constexpr int textModeColours = 16;
+constexpr int backgroundColours = 8;
 
-// A capability the writer can send as it is: present and without padding.
-const char* unpadded(const char* name) {
-    const char* value = terminfoString(name);
-    return value != nullptr && std::strstr(value, "$<") == nullptr ? value : nullptr;
+// A parameterised string, formatted and made ready to send.
+std::string formatted(const std::string& format, int first) {
+    return sendable(tiparm(format.c_str(), first));
 }
 
-bool flag(const char* name) {
-    return tigetflag(name) == 1;
+std::string formatted(const std::string& format, int first, int second) {
+    return sendable(tiparm(format.c_str(), first, second));
 }
 
 }  // namespace
 
-std::optional<TerminalControls> terminfoControls(int terminalColours) {
-    const char* cup = unpadded("cup");
-    const char* sgr0 = unpadded("sgr0");
-    const char* bold = unpadded("bold");
-    if (cup == nullptr || sgr0 == nullptr || bold == nullptr) {
-        return std::nullopt;
-    }
-    const bool scrollsAtCorner = flag("am") && !flag("xenl");
-    if (scrollsAtCorner || tigetnum("xmc") > 0) {
-        return std::nullopt;
-    }
+ColourModel terminfoColourModel() {
+    // RGB may be a flag, a number (bits a colour) or a string.
+    const bool rgb =
+        terminfoFlag("RGB") || terminfoNumber("RGB") > 0 || terminfoString("RGB") != nullptr;
+    return colourModelOf(terminfoNumber("colors"), rgb);
+}
+
+TerminalControls terminfoControls(ColourModel model) {
     TerminalControls controls;
-    controls.cursorTo = [format = std::string(cup)](int row, int column) {
-        return std::string(tiparm(format.c_str(), row, column));
+    controls.cursorTo = [format = std::string(terminfoString("cup"))](int row, int column) {
+        return formatted(format, row, column);
     };
-    if (const char* hpa = unpadded("hpa")) {
+    if (const char* hpa = terminfoString("hpa")) {
         controls.columnTo = [format = std::string(hpa)](int column) {
-            return std::string(tiparm(format.c_str(), column));
+            return formatted(format, column);
         };
     }
-    if (const char* vpa = unpadded("vpa")) {
-        controls.rowTo = [format = std::string(vpa)](int row) {
-            return std::string(tiparm(format.c_str(), row));
-        };
+    if (const char* vpa = terminfoString("vpa")) {
+        controls.rowTo = [format = std::string(vpa)](int row) { return formatted(format, row); };
     }
-    if (const char* el = unpadded("el")) {
-        controls.eraseToEnd = el;
+    controls.eraseToEnd = capability("el");
+    controls.erasesInColour = terminfoFlag("bce");
+    controls.clearAll = capability("clear");
+    if (controls.clearAll.empty()) {
+        // Home, then erase to the end of the screen.
+        controls.clearAll = controls.cursorTo(0, 0) + capability("ed");
     }
-    controls.erasesInColour = flag("bce");
-    controls.bold = bold;
-    controls.plain = sgr0;
-    controls.movesInBold = flag("msgr");
-    if (terminalColours > 0) {
-        const char* setaf = unpadded("setaf");
-        const char* setab = unpadded("setab");
-        const int ncv = tigetnum("ncv");
-        if (setaf == nullptr || setab == nullptr || (ncv > 0 && (ncv & boldWithoutColour) != 0)) {
-            return std::nullopt;
+    controls.cornerScrolls = terminfoFlag("am") && !terminfoFlag("xenl");
+    controls.bold = capability("bold");
+    controls.plain = capability("sgr0");
+    controls.movesInBold = terminfoFlag("msgr");
+    const char* setaf = terminfoString("setaf");
+    const char* setab = terminfoString("setab");
+    const int ncv = terminfoNumber("ncv");
+    const bool boldWithColours =
+        model != ColourModel::Eight || ncv <= 0 || (ncv & boldWithoutColour) == 0;
+    if (model != ColourModel::None && setaf != nullptr && setab != nullptr && boldWithColours) {
+        for (int colour = 0; colour < textModeColours; ++colour) {
+            controls.foreground[static_cast<std::size_t>(colour)] =
+                formatted(setaf, foregroundColour(colour, model).colour);
         }
-        for (int colour = 0; colour < brightColours && colour < terminalColours; ++colour) {
-            controls.foreground[static_cast<std::size_t>(colour)] = tiparm(setaf, colour);
+        for (int colour = 0; colour < backgroundColours; ++colour) {
+            controls.background[static_cast<std::size_t>(colour)] =
+                formatted(setab, backgroundColour(colour, model));
         }
-        for (int colour = 0; colour < darkColours; ++colour) {
-            controls.background[static_cast<std::size_t>(colour)] = tiparm(setab, colour);
-        }
-        // Without `op` the colours go with every attribute; a padded one is
-        // not trusted.
-        if (terminfoString("op") != nullptr) {
-            const char* op = unpadded("op");
-            if (op == nullptr) {
-                return std::nullopt;
-            }
-            controls.plainColours = op;
-        }
+        controls.plainColours = capability("op");
     }
     return controls;
 }

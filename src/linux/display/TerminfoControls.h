@@ -1,17 +1,17 @@
 #pragma once
-// The strings of the terminal's description that changed cells are written
-// with, read once the terminal is set up.
-#include <optional>
-
-#include "terminal/ChangedCellWriter.h"
+// The strings of the terminal's description that frames are written with,
+// read once the terminal is set up, in the colours of its colour model.
+#include "terminal/ColourStyle.h"
+#include "terminal/FrameWriter.h"
 
 namespace varno {
 
-// The controls of this terminal, or none where writing cells without
-// ncurses could go wrong on it: a capability missing or padded, the bottom
-// right cell scrolling the screen, attributes that take a cell of their
-// own, or bold that cannot go with colours. `terminalColours` is 0 without
-// colours.
-std::optional<TerminalControls> terminfoControls(int terminalColours);
+// The colour model of the description: its colors# and RGB capability.
+ColourModel terminfoColourModel();
+
+// The controls of this terminal (the description must place the cursor).
+// A look's colours are text-mode colours: the strings sent for each are
+// those of its terminal colour in `model`.
+TerminalControls terminfoControls(ColourModel model);
 
 }  // namespace varno

@@ -17,6 +17,10 @@ namespace {
 constexpr int silentWakesOfAHangup = 3;
 // As many bytes as one read takes: a few pasted lines.
 constexpr std::size_t readSize = 256;
+// How long after a sleep that found no input the input counts as still
+// empty: the checks of the same pass of a wait need no poll of their own
+// (a key typed meanwhile ends the next sleep at once).
+constexpr SteadyTime stillEmptyFor{2};
 
 // The poll(2) timeout from now to a moment, at least 1 ms so that a wait
 // never spins on a moment less than a millisecond away.
@@ -97,7 +101,8 @@ void TerminalKeyboard::discardTypeAhead() {
 
 void TerminalKeyboard::service() {
     display_.followSize();
-    if (readAvailable() > 0) {
+    const bool knownEmpty = foundEmptyAt_ && clock_.steadyNow() - *foundEmptyAt_ < stillEmptyFor;
+    if (!knownEmpty && readAvailable(false) > 0) {
         silentWakes_ = 0;
     }
     take(decoder_.elapse(clock_.steadyNow()));
@@ -109,10 +114,10 @@ bool TerminalKeyboard::inputReady() const {
     return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
-int TerminalKeyboard::readAvailable() {
+int TerminalKeyboard::readAvailable(bool ready) {
     int total = 0;
     char buffer[readSize];
-    while (inputReady()) {
+    while (ready || inputReady()) {
         const ssize_t count = ::read(input_, buffer, sizeof buffer);
         if (count < 0 && errno == EINTR) {
             continue;
@@ -123,6 +128,11 @@ int TerminalKeyboard::readAvailable() {
         total += static_cast<int>(count);
         take(decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(count)),
                            clock_.steadyNow()));
+        // A read that did not fill the buffer took all there was.
+        if (static_cast<std::size_t>(count) < readSize) {
+            break;
+        }
+        ready = false;
     }
     return total;
 }
@@ -149,8 +159,13 @@ bool TerminalKeyboard::breakAmongKeys() const {
 TerminalKeyboard::Wake TerminalKeyboard::sleepUntilInput(int timeoutMilliseconds) {
     pollfd watched[2] = {{input_, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
     const int ready = ::poll(watched, 2, timeoutMilliseconds);
+    foundEmptyAt_.reset();
     if (ready <= 0) {
-        return ready == 0 ? Wake::Timeout : Wake::Signal;
+        if (ready == 0) {
+            foundEmptyAt_ = clock_.steadyNow();
+            return Wake::Timeout;
+        }
+        return Wake::Signal;
     }
     if (watched[1].revents != 0) {
         signals_.drainWake();
@@ -160,7 +175,7 @@ TerminalKeyboard::Wake TerminalKeyboard::sleepUntilInput(int timeoutMilliseconds
         return Wake::Hangup;
     }
     // Input that yields nothing, again and again, is a terminal at its end.
-    if (readAvailable() > 0) {
+    if (readAvailable(true) > 0) {
         silentWakes_ = 0;
     } else if (++silentWakes_ >= silentWakesOfAHangup) {
         return Wake::Hangup;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "linux/system/ProgramSignals.h"
@@ -42,7 +43,8 @@ class TerminalKeyboard : public Keyboard {
     // Whether the input has bytes to read (or has reached its end) now.
     bool inputReady() const;
     // Takes every byte the terminal has sent so far; returns how many.
-    int readAvailable();
+    // `ready`: a poll has just found input, so the first read needs none.
+    int readAvailable(bool ready);
     void take(const std::vector<DecodedKey>& decoded);
     bool keyReady() const;
     // Whether a Ctrl+C is in the queue, in any place.
@@ -62,6 +64,8 @@ class TerminalKeyboard : public Keyboard {
     int input_;
     std::deque<std::string> keys_;
     int silentWakes_ = 0;
+    // When a sleep last ended with no input, until anything else ends one.
+    std::optional<SteadyTime> foundEmptyAt_;
 };
 
 }  // namespace varno

@@ -34,6 +34,10 @@ constexpr std::size_t resetCapacity = 512;
 char resetBytes[resetCapacity];
 std::size_t resetLength = 0;
 termios shellModesAtCrash;
+char resumeBytes[resetCapacity];
+std::size_t resumeLength = 0;
+termios programModesAtResume;
+volatile sig_atomic_t stopping = 0;
 struct sigaction previous[highestSignal];
 bool installed[highestSignal] = {};
 
@@ -53,10 +57,66 @@ void onTermination(int signal) {
 }
 
 // The program's own: the display asks the terminal for its new size when it
-// next looks (ncurses' handler is not called, so nothing else does).
+// next looks.
 void onResize(int) {
     pendingResize = 1;
     wake();
+}
+
+// Writes all of `bytes`, as far as the terminal takes them.
+void writeTerminal(const char* bytes, std::size_t length) {
+    while (length > 0) {
+        const ssize_t written = write(STDOUT_FILENO, bytes, length);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;
+        }
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+// The program is back from a stop (SIGTSTP, or SIGSTOP that cannot be
+// caught): its line settings and modes again, whatever the shell left, and
+// the whole screen drawn afresh at the next look.
+void onContinue(int) {
+    const int saved = errno;
+    if (terminalNeedsReset != 0) {
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &programModesAtResume);
+        writeTerminal(resumeBytes, resumeLength);
+        pendingResize = 1;
+        wake();
+    }
+    errno = saved;
+}
+
+// A stop asked from the terminal or by kill: the terminal put back first,
+// then the stop itself with its default action; the program goes on here
+// when continued (onContinue has set the terminal again by then).
+void onStop(int signal) {
+    const int saved = errno;
+    if (stopping == 0) {
+        stopping = 1;
+        if (terminalNeedsReset != 0) {
+            writeTerminal(resetBytes, resetLength);
+            tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModesAtCrash);
+        }
+        struct sigaction stop {};
+        stop.sa_handler = SIG_DFL;
+        sigemptyset(&stop.sa_mask);
+        struct sigaction mine {};
+        sigaction(signal, &stop, &mine);
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, signal);
+        sigprocmask(SIG_UNBLOCK, &only, nullptr);
+        raise(signal);
+        sigaction(signal, &mine, nullptr);
+        stopping = 0;
+    }
+    errno = saved;
 }
 
 // A signal that ends the program at once, as a crash does. Only
@@ -82,6 +142,15 @@ void install(int signal, void (*handler)(int), int flags) {
     action.sa_flags = flags;
     sigaction(signal, &action, &previous[signal]);
     installed[signal] = true;
+}
+
+// A stop signal is caught unless whoever started the program ignores it
+// (a shell without job control ignores SIGTSTP).
+void catchStop(int signal) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
+        install(signal, onStop, SA_RESTART);
+    }
 }
 
 // SA_NODEFER: the signal raised again inside the handler takes effect at once.
@@ -129,14 +198,22 @@ ProgramSignals::~ProgramSignals() {
     }
 }
 
-void ProgramSignals::watchTerminal(const std::string& reset, const termios& shellModes) {
+void ProgramSignals::watchTerminal(const std::string& reset, const termios& shellModes,
+                                   const std::string& resume, const termios& programModes) {
     resetLength = std::min(reset.size(), resetCapacity);
     std::memcpy(resetBytes, reset.data(), resetLength);
     shellModesAtCrash = shellModes;
+    resumeLength = std::min(resume.size(), resetCapacity);
+    std::memcpy(resumeBytes, resume.data(), resumeLength);
+    programModesAtResume = programModes;
     terminalNeedsReset = 1;
 
     pendingResize = 0;
     install(SIGWINCH, onResize, SA_RESTART);
+    // A stop asked by kill or a job-control shell (Ctrl+Z itself is a
+    // typed character).
+    catchStop(SIGTSTP);
+    install(SIGCONT, onContinue, SA_RESTART);
     for (int signal : crashSignals) {
         catchEnding(signal);
     }

@@ -4,7 +4,8 @@
 // noted and wake its waits through a self-pipe; a crash (SIGSEGV, SIGABRT,
 // SIGBUS, SIGFPE, SIGILL ...) and every other signal whose default action
 // ends the process (SIGUSR1, SIGALRM, SIGXCPU, the real-time signals ...)
-// put the terminal back with write(2) before the signal takes its course.
+// put the terminal back with write(2) before the signal takes its course; a
+// stop puts it back too, and the program sets it again when continued.
 #include <termios.h>
 
 #include <string>
@@ -25,7 +26,11 @@ class ProgramSignals {
     // the waits; a crash or another ending signal writes `reset` to the
     // terminal and restores the terminal settings `shellModes`, then ends the
     // program by the signal's default action (128 + N, a core where it dumps).
-    void watchTerminal(const std::string& reset, const termios& shellModes);
+    // A stop (SIGTSTP) puts the terminal back the same way
+    // first; on SIGCONT the settings `programModes` and the modes of `resume`
+    // are set again and the next look finds a size change (the whole screen).
+    void watchTerminal(const std::string& reset, const termios& shellModes,
+                       const std::string& resume, const termios& programModes);
     // The terminal is back as it was: a crash has nothing to put back.
     void terminalRestored();
 

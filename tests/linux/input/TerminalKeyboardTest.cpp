@@ -173,7 +173,7 @@ TEST_F(TerminalKeyboardPause, TerminationSignalEndsItWithItsExitStatus) {
 }
 
 TEST_F(TerminalKeyboardPause, SizeChangeIsShownAndThePauseGoesOn) {
-    signals.watchTerminal("", termios{});
+    signals.watchTerminal("", termios{}, "", termios{});
     signals.terminalRestored();
     after(50ms, [] { kill(getpid(), SIGWINCH); });
     const auto lasted = pauseFor(300ms);

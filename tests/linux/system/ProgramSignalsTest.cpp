@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <string>
 
 namespace varno {
 namespace {
@@ -22,7 +25,7 @@ void watchWithResetOnStandardError(ProgramSignals& signals) {
     dup2(STDERR_FILENO, STDOUT_FILENO);
     termios modes{};
     tcgetattr(STDIN_FILENO, &modes);
-    signals.watchTerminal("<terminal reset>", modes);
+    signals.watchTerminal("<terminal reset>", modes, "<modes again>", modes);
 }
 
 class EndingSignal : public ::testing::TestWithParam<int> {};
@@ -45,7 +48,7 @@ TEST(ProgramSignalsTest, LeavesASignalIgnoredAtTheStartIgnored) {
     signal(SIGUSR2, SIG_IGN);
     {
         ProgramSignals signals;
-        signals.watchTerminal("", termios{});
+        signals.watchTerminal("", termios{}, "", termios{});
         signals.terminalRestored();
         EXPECT_EQ(dispositionOf(SIGUSR2), SIG_IGN);
     }
@@ -55,12 +58,59 @@ TEST(ProgramSignalsTest, LeavesASignalIgnoredAtTheStartIgnored) {
 TEST(ProgramSignalsTest, PutsEveryDispositionBackAtTheEnd) {
     {
         ProgramSignals signals;
-        signals.watchTerminal("", termios{});
+        signals.watchTerminal("", termios{}, "", termios{});
         EXPECT_NE(dispositionOf(SIGUSR1), SIG_DFL);
         EXPECT_NE(dispositionOf(SIGVTALRM), SIG_DFL);
     }
     EXPECT_EQ(dispositionOf(SIGUSR1), SIG_DFL);
     EXPECT_EQ(dispositionOf(SIGVTALRM), SIG_DFL);
+}
+
+std::string readAll(int fd) {
+    std::string text;
+    char buffer[64];
+    for (ssize_t count; (count = read(fd, buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    return text;
+}
+
+// A stop puts the terminal back before the process stops; SIGCONT sets the
+// program's modes again and has the display draw the whole screen (a size
+// change to take). Exit status 0 of the child: it saw that change.
+TEST(ProgramSignalsTest, StopPutsTheTerminalBackAndContinueSetsItAgain) {
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A group of its own whose parent is in another group of the session:
+        // not orphaned, so that SIGTSTP stops it even when the tests run in
+        // an orphaned group.
+        setpgid(0, 0);
+        dup2(output[1], STDOUT_FILENO);
+        close(output[0]);
+        close(output[1]);
+        ProgramSignals signals;
+        signals.watchTerminal("<reset>", termios{}, "<again>", termios{});
+        signals.takeResize();
+        raise(SIGTSTP);
+        _exit(signals.takeResize() ? 0 : 1);
+    }
+    close(output[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    EXPECT_EQ(WSTOPSIG(status), SIGTSTP);
+    char stopped[16] = {};
+    EXPECT_EQ(read(output[0], stopped, 7), 7);
+    EXPECT_STREQ(stopped, "<reset>");
+    ASSERT_EQ(kill(child, SIGCONT), 0);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(readAll(output[0]), "<again>");
+    close(output[0]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

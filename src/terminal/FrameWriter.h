@@ -1,13 +1,16 @@
 #pragma once
-// The bytes that bring the terminal from one screen image to the next when
-// only some cells changed: for each run of changed cells a cursor move, the
-// attribute changes and the characters, blanks at the end of a row erased,
-// then the cursor where the image has it. The terminal's strings are read
-// once and each cursor placement is formatted once, so a frame costs a small
-// part of what weighing every possible cursor move would.
+// The one writer of the terminal: the bytes of every frame. A whole screen
+// (the first, and every one after a size change) clears the terminal, however
+// large, in the screens' black, and draws each row from an absolute
+// placement; the notice likewise; otherwise, for each run of changed cells a
+// cursor move, the attribute changes and the characters, blanks at the end of
+// a row erased, then the cursor where the image has it. The terminal's
+// strings are read once and each cursor placement is formatted once, so a
+// frame costs a small part of what weighing every possible cursor move would.
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ScreenImage.h"
@@ -15,8 +18,9 @@
 
 namespace varno {
 
-// How a cell looks on the terminal: its terminal colours (-1: the
-// terminal's own) and whether it is bold.
+// How a cell looks on the terminal: its colours, as the numbers the
+// terminal's colour strings are kept under (-1: the terminal's own), and
+// whether it is bold.
 struct CellLook {
     short foreground = -1;
     short background = -1;
@@ -36,8 +40,13 @@ struct TerminalControls {
     // background (bce), else the terminal's own.
     std::string eraseToEnd;
     bool erasesInColour = false;
-    // Colours by terminal colour number (setaf, setab); empty strings on a
-    // terminal without colours.
+    // Clears the whole terminal and homes the cursor (clear).
+    std::string clearAll;
+    // Whether writing the bottom right cell of the terminal scrolls it (am
+    // without xenl): that cell is never written.
+    bool cornerScrolls = false;
+    // Colours by the number a look gives them (setaf, setab); empty strings
+    // on a terminal without colours.
     std::array<std::string, 16> foreground;
     std::array<std::string, 8> background;
     // Bold on (bold), every attribute off (sgr0), the terminal's own
@@ -58,21 +67,43 @@ class CellAppearance {
     virtual void appendGlyph(const Cell& cell, std::string& out) const = 0;
 };
 
-class ChangedCellWriter {
+class FrameWriter {
   public:
-    // `resting` is the look the terminal has before and after every frame:
-    // the one ncurses leaves at the end of its own drawing and expects.
-    ChangedCellWriter(TerminalControls controls, CellAppearance& appearance, CellLook resting);
+    // `resting` is the look the terminal has between frames, the screens'
+    // plain green on black; the terminal is cleared in its background.
+    FrameWriter(TerminalControls controls, CellAppearance& appearance, CellLook resting);
 
     // Appends the bytes that draw `cells` (1-based, row by row, as the
     // paint planner lists them) of `image`, and place the cursor. The
     // cursor starts where the last frame written here left it.
     void write(const ScreenImage& image, const std::vector<CellPlace>& cells, std::string& out);
-    // Something else drew on the terminal: where its cursor stands and its
-    // attributes are no longer known.
+    // Appends the bytes that clear the whole terminal of `rows` x `columns`
+    // and draw every cell of `image` at its top left, each row from an
+    // absolute placement: nothing the terminal showed or did before counts.
+    void writeWhole(const ScreenImage& image, int rows, int columns, std::string& out);
+    // Appends the bytes that clear the whole terminal in `look` and show
+    // `text` at its top left, the cursor after it.
+    void writeNotice(std::string_view text, const CellLook& look, int rows, int columns,
+                     std::string& out);
+    // The terminal was out of the program's hands (stopped, reset): where
+    // its cursor stands and its attributes are no longer known.
     void forget();
 
   private:
+    // Every attribute off and the terminal's own colours: the known start
+    // of a frame whatever was sent before.
+    void startAfresh(std::string& out);
+    // Clears the terminal in `ground`; where the cleared cells do not take
+    // its background, blanks in it cover the terminal from `fromColumn` of
+    // the first `screenRows` rows and the whole of the rows below.
+    void clearInLook(const CellLook& ground, int rows, int columns, int fromColumn,
+                     std::string& out);
+    // Whether clearing leaves the cells in this look's background.
+    bool clearsTo(const CellLook& look) const;
+    void drawRows(const ScreenImage& image, const std::vector<CellPlace>& cells, std::string& out);
+    // The attributes back to the resting look and the cursor where the
+    // image has it.
+    void finish(const ScreenImage& image, std::string& out);
     struct Cursor {
         // 0-based; a row of -1 is not known (also after the last column,
         // where the terminal waits to wrap).
@@ -112,6 +143,9 @@ class ChangedCellWriter {
     Cursor cursor_;
     // Whether the terminal is in the resting look at the start of a frame.
     bool lookKnown_ = false;
+    // While a whole screen is drawn: every row starts from a placement.
+    bool placeEachRow_ = false;
+    std::vector<CellPlace> whole_;
     // Formatted cursor placements, made on first use.
     std::vector<std::string> placements_;
     std::vector<std::string> columnMoves_;

@@ -3,7 +3,7 @@
 // the looks the cells have, with the cursor where the image has it and the
 // attributes back in the look between frames. Some frames are also checked
 // byte by byte where the shortest way is plain (runs, gaps, erasing, colours).
-#include "terminal/ChangedCellWriter.h"
+#include "terminal/FrameWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -345,7 +345,7 @@ TEST_P(WriterOnTerminalKinds, FramesBringTheTerminalToEachNewImage) {
     TestAppearance appearance(kind.resting, kind.eightColours);
     std::mt19937 random(20261224);
     for (int session = 0; session < 40; ++session) {
-        ChangedCellWriter writer(controlsFor(kind), appearance, kind.resting);
+        FrameWriter writer(controlsFor(kind), appearance, kind.resting);
         ReplayTerminal terminal(kind.erasesInColour, kind.movesInBold);
         ScreenImage shown = plainScreen();
         writeText(shown, 2, 18, "V A R N O");
@@ -370,7 +370,7 @@ TEST_P(WriterOnTerminalKinds, FramesBringTheTerminalToEachNewImage) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WriterOnTerminalKinds, ::testing::ValuesIn(terminalKinds));
 
-class ChangedCellWriterTest : public ::testing::Test {
+class FrameWriterTest : public ::testing::Test {
   protected:
     // Bytes of a frame after one that has already set the look and the cursor.
     std::string nextFrame(const ScreenImage& next) {
@@ -381,11 +381,11 @@ class ChangedCellWriterTest : public ::testing::Test {
     }
 
     TestAppearance appearance{greenOnBlack, false};
-    ChangedCellWriter writer{xtermControls(), appearance, greenOnBlack};
+    FrameWriter writer{xtermControls(), appearance, greenOnBlack};
     ScreenImage shown = plainScreen();
 };
 
-TEST_F(ChangedCellWriterTest, FirstFrameSetsTheLookAfreshLaterOnesDoNot) {
+TEST_F(FrameWriterTest, FirstFrameSetsTheLookAfreshLaterOnesDoNot) {
     ScreenImage next = shown;
     writeText(next, 5, 10, "7");
     next.cursorRow = 5;
@@ -419,7 +419,7 @@ class ShortestFrames : public ::testing::TestWithParam<FrameCase> {};
 TEST_P(ShortestFrames, TakeTheShortWay) {
     const FrameCase& c = GetParam();
     TestAppearance appearance{greenOnBlack, false};
-    ChangedCellWriter writer{xtermControls(), appearance, greenOnBlack};
+    FrameWriter writer{xtermControls(), appearance, greenOnBlack};
     ScreenImage before = plainScreen();
     writeText(before, c.row, c.column, c.before);
     // A first frame sets the look and leaves the cursor at row 1, column 1.
@@ -449,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"the last column: placed afresh after it", 3, 79, "ab", "cd", 80,
                   "\x1b[3;79Hcd\x1b[3;80H"}));
 
-TEST_F(ChangedCellWriterTest, ColoursChangeOnlyWhereTheyDifferAndEndInTheRestingLook) {
+TEST_F(FrameWriterTest, ColoursChangeOnlyWhereTheyDifferAndEndInTheRestingLook) {
     std::string first;
     writer.write(shown, {}, first);
     ScreenImage next = shown;
@@ -464,7 +464,7 @@ TEST_F(ChangedCellWriterTest, ColoursChangeOnlyWhereTheyDifferAndEndInTheResting
     EXPECT_EQ(nextFrame(next), "\x1b[16;1H\x1b[37m\x1b[41mX\x1b[32m\x1b[40m\x1b[17;1H");
 }
 
-TEST_F(ChangedCellWriterTest, DownTheSameColumnOnlyTheRowIsGiven) {
+TEST_F(FrameWriterTest, DownTheSameColumnOnlyTheRowIsGiven) {
     std::string first;
     writer.write(shown, {}, first);
     ScreenImage next = shown;
@@ -474,9 +474,9 @@ TEST_F(ChangedCellWriterTest, DownTheSameColumnOnlyTheRowIsGiven) {
     EXPECT_EQ(nextFrame(next), "\x1b[5;10H7\x1b[6d");
 }
 
-TEST(ChangedCellWriterBold, GoesOffWithEveryAttributeAndTheColoursComeBack) {
+TEST(FrameWriterBold, GoesOffWithEveryAttributeAndTheColoursComeBack) {
     TestAppearance appearance{greenOnBlack, true};
-    ChangedCellWriter writer{xtermControls(), appearance, greenOnBlack};
+    FrameWriter writer{xtermControls(), appearance, greenOnBlack};
     ScreenImage before = plainScreen();
     std::string first;
     writer.write(before, {}, first);

@@ -1,11 +1,11 @@
-#include "terminal/ChangedCellWriter.h"
+#include "terminal/FrameWriter.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace varno {
 
-ChangedCellWriter::ChangedCellWriter(TerminalControls controls, CellAppearance& appearance,
-                                     CellLook resting)
+FrameWriter::FrameWriter(TerminalControls controls, CellAppearance& appearance, CellLook resting)
     : controls_(std::move(controls)),
       appearance_(appearance),
       resting_(resting),
@@ -14,30 +14,119 @@ ChangedCellWriter::ChangedCellWriter(TerminalControls controls, CellAppearance& 
       columnMoves_(static_cast<std::size_t>(screenColumns)),
       rowMoves_(static_cast<std::size_t>(screenRows)) {}
 
-void ChangedCellWriter::forget() {
+void FrameWriter::forget() {
     cursor_ = Cursor{};
     lookKnown_ = false;
 }
 
-void ChangedCellWriter::write(const ScreenImage& image, const std::vector<CellPlace>& cells,
-                              std::string& out) {
+void FrameWriter::write(const ScreenImage& image, const std::vector<CellPlace>& cells,
+                        std::string& out) {
     now_ = resting_;
     if (!lookKnown_) {
-        // ncurses may have left the terminal's own colours where it believes
-        // its pair 0 holds: the first frame after it sets the look afresh.
-        out += controls_.plain;
-        out += controls_.plainColours;
-        now_ = CellLook{};
-        lookKnown_ = true;
+        // The terminal's attributes are not known: the first frame after
+        // sets the look afresh.
+        startAfresh(out);
     }
+    drawRows(image, cells, out);
+    finish(image, out);
+}
+
+void FrameWriter::writeWhole(const ScreenImage& image, int rows, int columns, std::string& out) {
+    startAfresh(out);
+    clearInLook(resting_, rows, columns, screenColumns, out);
+    // After clearing, the blanks in the resting background already show;
+    // where clearing cannot give that background every cell is drawn.
+    const bool cleared = clearsTo(resting_);
+    whole_.clear();
+    CellLook look;
+    for (int row = 1; row <= screenRows; ++row) {
+        for (int column = 1; column <= screenColumns; ++column) {
+            if (cleared && isBlank(image.at(row, column), look) &&
+                look.background == resting_.background) {
+                continue;
+            }
+            whole_.push_back({row, column});
+        }
+    }
+    placeEachRow_ = true;
+    drawRows(image, whole_, out);
+    placeEachRow_ = false;
+    finish(image, out);
+}
+
+void FrameWriter::writeNotice(std::string_view text, const CellLook& look, int rows, int columns,
+                              std::string& out) {
+    startAfresh(out);
+    clearInLook(look, rows, columns, 0, out);
+    // On a narrow terminal the text goes on in the rows below, each placed,
+    // as far as the terminal has rows; it never scrolls the terminal.
+    for (int row = 0; row < rows && !text.empty(); ++row) {
+        std::size_t length = std::min(text.size(), static_cast<std::size_t>(columns));
+        if (controls_.cornerScrolls && row == rows - 1 &&
+            length == static_cast<std::size_t>(columns)) {
+            --length;
+        }
+        out += controls_.cursorTo(row, 0);
+        out += text.substr(0, length);
+        text.remove_prefix(length);
+    }
+    cursor_ = Cursor{};
+    changeLook(resting_, out);
+}
+
+void FrameWriter::startAfresh(std::string& out) {
+    out += controls_.plain;
+    out += controls_.plainColours;
+    now_ = CellLook{};
+    cursor_ = Cursor{};
+    lookKnown_ = true;
+}
+
+bool FrameWriter::clearsTo(const CellLook& look) const {
+    return controls_.erasesInColour || (look.foreground == -1 && look.background == -1);
+}
+
+void FrameWriter::clearInLook(const CellLook& ground, int rows, int columns, int fromColumn,
+                              std::string& out) {
+    changeLook(ground, out);
+    out += controls_.clearAll;
+    cursor_ = Cursor{};
+    if (clearsTo(ground)) {
+        return;
+    }
+    CellLook blankGround = ground;
+    blankGround.bold = false;
+    changeLook(blankGround, out);
+    for (int row = 0; row < rows; ++row) {
+        const int first = row < screenRows ? fromColumn : 0;
+        int last = columns;
+        if (controls_.cornerScrolls && row == rows - 1) {
+            --last;
+        }
+        if (first >= last) {
+            continue;
+        }
+        out += controls_.cursorTo(row, first);
+        out.append(static_cast<std::size_t>(last - first), ' ');
+    }
+}
+
+void FrameWriter::drawRows(const ScreenImage& image, const std::vector<CellPlace>& cells,
+                           std::string& out) {
     for (std::size_t first = 0; first < cells.size();) {
         std::size_t last = first + 1;
         while (last < cells.size() && cells[last].row == cells[first].row) {
             ++last;
         }
+        if (placeEachRow_) {
+            cursor_ = Cursor{};
+        }
         writeRow(image, cells, first, last, out);
         first = last;
     }
+}
+
+void FrameWriter::finish(const ScreenImage& image, std::string& out) {
     // The attributes go back before the cursor moves (some terminals move
     // badly in bold), and again after cells written on the way.
     changeLook(resting_, out);
@@ -45,8 +134,8 @@ void ChangedCellWriter::write(const ScreenImage& image, const std::vector<CellPl
     changeLook(resting_, out);
 }
 
-void ChangedCellWriter::writeRow(const ScreenImage& image, const std::vector<CellPlace>& cells,
-                                 std::size_t first, std::size_t last, std::string& out) {
+void FrameWriter::writeRow(const ScreenImage& image, const std::vector<CellPlace>& cells,
+                           std::size_t first, std::size_t last, std::string& out) {
     const int row = cells[first].row;
     // From `tail` on the row holds blanks of one look that the terminal can
     // erase; the changed cells there are erased at once where that is
@@ -71,6 +160,11 @@ void ChangedCellWriter::writeRow(const ScreenImage& image, const std::vector<Cel
     }
     for (std::size_t i = first; i < erasedFrom; ++i) {
         const CellPlace& place = cells[i];
+        // Where writing the terminal's bottom right cell scrolls it, the
+        // image's is never written: it is row 25's, which stays blank.
+        if (controls_.cornerScrolls && place.row == screenRows && place.column == screenColumns) {
+            continue;
+        }
         moveTo(image, place.row - 1, place.column - 1, out);
         putCell(image.at(place.row, place.column), place.row - 1, place.column - 1, out);
     }
@@ -82,7 +176,7 @@ void ChangedCellWriter::writeRow(const ScreenImage& image, const std::vector<Cel
     }
 }
 
-void ChangedCellWriter::putCell(const Cell& cell, int row, int column, std::string& out) {
+void FrameWriter::putCell(const Cell& cell, int row, int column, std::string& out) {
     changeLook(appearance_.look(cell), out);
     appearance_.appendGlyph(cell, out);
     if (column + 1 < screenColumns) {
@@ -94,7 +188,7 @@ void ChangedCellWriter::putCell(const Cell& cell, int row, int column, std::stri
     }
 }
 
-void ChangedCellWriter::moveTo(const ScreenImage& image, int row, int column, std::string& out) {
+void FrameWriter::moveTo(const ScreenImage& image, int row, int column, std::string& out) {
     if (cursor_.row == row && cursor_.column == column) {
         return;
     }
@@ -138,7 +232,7 @@ void ChangedCellWriter::moveTo(const ScreenImage& image, int row, int column, st
     cursor_ = {row, column};
 }
 
-void ChangedCellWriter::changeLook(const CellLook& next, std::string& out) {
+void FrameWriter::changeLook(const CellLook& next, std::string& out) {
     if (now_ == next) {
         return;
     }
@@ -170,7 +264,7 @@ void ChangedCellWriter::changeLook(const CellLook& next, std::string& out) {
     now_ = next;
 }
 
-bool ChangedCellWriter::isBlank(const Cell& cell, CellLook& look) {
+bool FrameWriter::isBlank(const Cell& cell, CellLook& look) {
     glyph_.clear();
     appearance_.appendGlyph(cell, glyph_);
     if (glyph_ != " ") {
@@ -180,12 +274,12 @@ bool ChangedCellWriter::isBlank(const Cell& cell, CellLook& look) {
     return true;
 }
 
-bool ChangedCellWriter::canErase(const CellLook& look) const {
+bool FrameWriter::canErase(const CellLook& look) const {
     return !controls_.eraseToEnd.empty() &&
            (controls_.erasesInColour || (look.foreground == -1 && look.background == -1));
 }
 
-const std::string& ChangedCellWriter::placement(int row, int column) {
+const std::string& FrameWriter::placement(int row, int column) {
     return kept(placements_, row * screenColumns + column,
                 [&] { return controls_.cursorTo(row, column); });
 }

@@ -1,0 +1,64 @@
+#pragma once
+// The display: shows the program's 80 x 25 screen image when the program is
+// about to wait, or a notice while the terminal is too small. It alone
+// writes to the terminal, through the frame writer.
+#include <array>
+#include <optional>
+#include <string>
+
+#include "linux/system/ProgramSignals.h"
+#include "linux/system/ResizableDisplay.h"
+#include "platform/Terminal.h"
+#include "terminal/ColourStyle.h"
+#include "terminal/FrameWriter.h"
+#include "terminal/PaintPlanner.h"
+
+namespace varno {
+
+constexpr const char* tooSmallNotice = "VARNO needs a terminal of at least 80 columns and 25 rows";
+
+class TerminalDisplay : public Terminal, public ResizableDisplay, private CellAppearance {
+  public:
+    // Draws on the terminal set up by TerminalSession. With unicode false (a
+    // locale that is not UTF-8) only the ASCII characters are shown as they
+    // are. The size changes of the terminal, and its return after the
+    // program was stopped, come through `signals`.
+    TerminalDisplay(bool unicode, const ProgramSignals& signals);
+
+    // Follows a size change first; then sends the cells that changed since
+    // the last image and places the cursor, or after a size change the whole
+    // terminal cleared and every cell, or the notice while the terminal is
+    // smaller than 80 x 25. The image is kept.
+    void present(const ScreenImage& image) override;
+    // Asks the terminal for its size after a size change and shows the kept
+    // image afresh, or the notice.
+    void followSize() override;
+    bool showsScreen() const override { return planner_.showsScreen(); }
+
+  private:
+    // Whether the terminal changed its size (or came back from a stop); if
+    // so the planner learns the size.
+    bool takeSizeChange();
+    void draw(const Paint& paint);
+    CellLook look(const Cell& cell) override;
+    void appendGlyph(const Cell& cell, std::string& out) const override;
+    // The bytes of a code page 437 character on this terminal (UTF-8 takes
+    // at most three for these).
+    struct Glyph {
+        char bytes[4] = {};
+        std::size_t length = 0;
+    };
+    Glyph glyphOf(std::uint8_t code) const;
+
+    bool unicode_;
+    ColourModel model_;
+    const ProgramSignals& signals_;
+    int rows_ = 0;
+    int columns_ = 0;
+    PaintPlanner planner_;
+    std::array<Glyph, 256> glyphs_{};
+    std::optional<FrameWriter> writer_;
+    std::string frame_;
+};
+
+}  // namespace varno

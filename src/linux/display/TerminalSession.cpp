@@ -1,0 +1,122 @@
+#include "linux/display/TerminalSession.h"
+
+// curses.h only declares use_env and use_extended_names, which live in the
+// terminfo library with setupterm.
+#include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "linux/display/Terminfo.h"
+#include "linux/system/BoundedWrite.h"
+
+namespace varno {
+
+namespace {
+
+// The line settings of the program: no line editing, signals or flow
+// control from keys, no echo, CR not turned into LF on input nor LF into
+// CR LF on output, eight-bit characters, a read returning each byte.
+termios rawModes(termios modes) {
+    modes.c_iflag &=
+        ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | BRKINT | PARMRK | ISTRIP);
+    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+    // The pending output is not thrown away on a break.
+    modes.c_lflag |= NOFLSH;
+    modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    modes.c_cflag |= CS8;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
+
+// Why the description could not be read: the system's reason where it was
+// short of descriptors or memory, else the terminal type.
+std::string unreadableDescription(const std::string& type, int error, int saved) {
+    if (saved == EMFILE || saved == ENFILE || saved == ENOMEM) {
+        return "cannot read the description of the terminal \"" + type +
+               "\": " + std::strerror(saved);
+    }
+    if (error == -1) {
+        return "no terminal descriptions (terminfo) are installed";
+    }
+    return "cannot drive the terminal \"" + type + "\"";
+}
+
+// The bytes that leave the program's screen: attributes and colours off, the
+// cursor to the bottom left of a terminal of `rows` rows for the shell, the
+// modes off.
+std::string leaving(int rows) {
+    std::string bytes = capability("sgr0") + capability("op");
+    if (rows > 0) {
+        bytes += sendable(tiparm(terminfoString("cup"), rows - 1, 0));
+    }
+    for (const char* mode : {"rmcup", "rmkx", "cnorm"}) {
+        bytes += capability(mode);
+    }
+    return bytes;
+}
+
+// The rows of the terminal now, else those of its description.
+int terminalRows() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) {
+        return size.ws_row;
+    }
+    return terminfoNumber("lines");
+}
+
+}  // namespace
+
+std::optional<std::string> TerminalSession::open() {
+    const char* codeset = nl_langinfo(CODESET);
+    unicode_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+    if (tcgetattr(STDIN_FILENO, &shellModes_) != 0) {
+        return std::string("cannot read the terminal settings: ") + std::strerror(errno);
+    }
+
+    // The size is the terminal's alone (TIOCGWINSZ), never LINES or COLUMNS.
+    use_env(FALSE);
+    use_extended_names(TRUE);
+    const char* type = std::getenv("TERM");
+    const std::string name = type != nullptr ? type : "";
+    int error = 0;
+    errno = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+        return unreadableDescription(name, error, errno);
+    }
+    if (terminfoString("cup") == nullptr) {
+        return "the terminal \"" + name + "\" cannot place the cursor";
+    }
+
+    programModes_ = rawModes(shellModes_);
+    if (tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_) != 0) {
+        return std::string("cannot set the terminal: ") + std::strerror(errno);
+    }
+    // The alternate screen, the keypad's application mode (the key decoder
+    // expects its strings), eight-bit meta keys, the cursor visible.
+    for (const char* mode : {"smcup", "smkx", "smm", "cnorm"}) {
+        resume_ += capability(mode);
+    }
+    reset_ = leaving(terminalRows());
+    writeAll(STDOUT_FILENO, resume_);
+    open_ = true;
+    return std::nullopt;
+}
+
+void TerminalSession::restore() {
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    writeAll(STDOUT_FILENO, leaving(terminalRows()));
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
+}
+
+}  // namespace varno

@@ -1,0 +1,48 @@
+#pragma once
+// The terminal on standard input and output: its description read once
+// through terminfo, its line settings made raw for the program, its modes
+// (alternate screen, keypad, cursor) set, and all of it put back at the end.
+#include <termios.h>
+
+#include <optional>
+#include <string>
+
+namespace varno {
+
+class TerminalSession {
+  public:
+    TerminalSession() = default;
+    ~TerminalSession() { restore(); }
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Raw keys (Ctrl+C and Ctrl+Z are keys), CR kept apart from LF, no
+    // echo, eight-bit input; the alternate screen, the keypad's application
+    // mode and the visible cursor. Returns why the terminal cannot be driven,
+    // or nothing when it is ready.
+    std::optional<std::string> open();
+    // Puts the terminal back (modes off, cursor visible and at the bottom,
+    // the settings of before); does nothing the second time.
+    void restore();
+
+    // Whether the locale is UTF-8, so that the screen can show every code
+    // page 437 character and typed characters arrive in UTF-8.
+    bool unicode() const { return unicode_; }
+    // The terminal's bytes that undo the program's modes, for a crash or a stop.
+    const std::string& resetSequence() const { return reset_; }
+    // The bytes that set the program's modes again, after the program was stopped.
+    const std::string& resumeSequence() const { return resume_; }
+    // The terminal settings from before the program, and the program's own.
+    const termios& shellModes() const { return shellModes_; }
+    const termios& programModes() const { return programModes_; }
+
+  private:
+    bool open_ = false;
+    bool unicode_ = false;
+    std::string reset_;
+    std::string resume_;
+    termios shellModes_{};
+    termios programModes_{};
+};
+
+}  // namespace varno
