@@ -54,7 +54,7 @@ Reports print on a line printer device or through the CUPS lp command
 text file instead, so that a report can be kept without any printer.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.36), libstdc++6 (>= 12), libgcc-s1, libncursesw6 (>= 6.4), libtinfo6 (>= 6.4)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.36), libstdc++6 (>= 12), libgcc-s1, libtinfo6 (>= 6.4)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

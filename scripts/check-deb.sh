@@ -19,7 +19,7 @@ lintian --display-info --fail-on error,warning "$deb"
 echo "lintian: no error and no warning on $deb"
 # Read the control data once: grep -q closing a pipe early would fail the pipeline.
 info=$(dpkg-deb --info "$deb")
-grep -q 'Depends:.*libncursesw6' <<<"$info" || { echo "no ncurses dependency in $deb"; exit 1; }
+grep -q 'Depends:.*libtinfo6' <<<"$info" || { echo "no terminfo library dependency in $deb"; exit 1; }
 grep -q 'Recommends:.*cups-client' <<<"$info" || { echo "no cups-client recommendation in $deb"; exit 1; }
 
 root=$(mktemp -d)

@@ -8,8 +8,9 @@ set -euo pipefail
 
 # Building and running the program.
 run_packages=(g++ make cmake pkg-config libncurses-dev)
-# The tests, the benchmarks and `make format`.
-test_packages=(libgtest-dev libbenchmark-dev tmux clang-format)
+# The tests (tmux and GNU screen for the end-to-end tests, ncurses-term for the
+# terminal descriptions the writer is replayed on), the benchmarks and `make format`.
+test_packages=(libgtest-dev libbenchmark-dev tmux screen ncurses-term clang-format)
 
 packages=("${run_packages[@]}")
 if [ "${1:-}" = "--test" ]; then
