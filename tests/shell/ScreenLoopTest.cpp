@@ -62,7 +62,9 @@ TEST_F(ScreenLoop, ProgramEndHasNoScreen) {
 TEST_F(ScreenLoop, WholeProgramStartsColdAndEndsOnThree) {
     keys.type("3");
 
-    EXPECT_EQ(runProgram(vp.platform), exitNormal);
+    std::vector<std::string> failureNotes;
+    EXPECT_EQ(runProgram(vp.platform, failureNotes), exitNormal);
+    EXPECT_TRUE(failureNotes.empty());
 
     EXPECT_EQ(vp.locks.written, std::vector<std::uint8_t>{0x60});
     EXPECT_EQ(vp.speaker.tones.size(), 1u);

@@ -3,14 +3,15 @@
 #include <string>
 
 #include "console/Console.h"
-#include "loan/LoanArithmetic.h"
+#include "loan/CentRounding.h"
+#include "loan/GuardedSums.h"
+#include "loan/PaymentFormula.h"
 #include "numbers/NumberParsing.h"
 
 namespace varno {
 
 namespace {
 
-constexpr int monthsPerYear = 12;
 constexpr int toneHz = 1700;
 // The short tone before the questions, the longer one under the results.
 constexpr int questionToneTicks = 2;
@@ -100,14 +101,14 @@ EntryPoint comparisonScreen(Console& console, ComparisonWorksheet& worksheet,
         console.beep();
         return EntryPoint::MainMenu;
     }
-    worksheet.fullTermMonths = storeDouble(static_cast<long double>(termYears) * monthsPerYear);
+    worksheet.fullTermMonths = monthsForYears(termYears);
     worksheet.targetText = ask(console, targetRow, targetPrompt);
     const double targetYears = parseNumber(worksheet.targetText);
     if (targetYears == 0) {
         console.beep();
         return EntryPoint::MainMenu;
     }
-    worksheet.targetMonths = storeDouble(static_cast<long double>(targetYears) * monthsPerYear);
+    worksheet.targetMonths = monthsForYears(targetYears);
 
     console.clearScreen();
     worksheet.paymentForTerm = biasedPayment(worksheet, worksheet.fullTermMonths);
@@ -115,10 +116,9 @@ EntryPoint comparisonScreen(Console& console, ComparisonWorksheet& worksheet,
     worksheet.paymentForTarget = biasedPayment(worksheet, worksheet.targetMonths);
     printResult(console, targetResultRow, worksheet.paymentForTarget, paymentLabel,
                 worksheet.targetText);
-    // Worked out in extended precision and stored; a difference beyond the
-    // range of a double is an "Overflow".
-    worksheet.paymentIncrease = storeDouble(static_cast<long double>(worksheet.paymentForTarget) -
-                                            worksheet.paymentForTerm);
+    // A difference beyond the range of a double is an "Overflow".
+    worksheet.paymentIncrease =
+        guardedDifference(worksheet.paymentForTarget, worksheet.paymentForTerm);
     printStars(console, topStarsRow);
     printResult(console, increaseRow, worksheet.paymentIncrease, increaseLabel,
                 worksheet.targetText);
