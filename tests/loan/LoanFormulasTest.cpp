@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "loan/FailureOf.h"
 #include "loan/GuardedSums.h"
 #include "loan/PaymentFormula.h"
 #include "loan/ScheduleRowArithmetic.h"
@@ -15,16 +16,6 @@
 namespace varno::testing {
 
 namespace {
-
-// The message of the arithmetic failure an action raises, or "no failure".
-std::string failureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const ArithmeticFailure& failure) {
-        return failure.what();
-    }
-    return "no failure";
-}
 
 // A stored double widened, to write an expected formula in extended precision.
 constexpr long double ext(double x) {
@@ -50,8 +41,7 @@ TEST(LoanFormulas, YearsToMonthsIsStoredAndGuarded) {
 
 TEST(LoanFormulas, GuardedSumsRaiseOverflowBeyondTheDoubleRange) {
     EXPECT_EQ(guardedSum(768.91, 150), 918.91);
-    EXPECT_EQ(guardedDifference(1000, 708.3333333333334),
-              stored(ext(1000) - 708.3333333333334));
+    EXPECT_EQ(guardedDifference(1000, 708.3333333333334), stored(ext(1000) - 708.3333333333334));
     // Within the extended range first, then beyond the double range when stored.
     EXPECT_EQ(failureOf([] { guardedSum(DBL_MAX, DBL_MAX); }), "Overflow");
     EXPECT_EQ(failureOf([] { guardedDifference(-DBL_MAX, DBL_MAX); }), "Overflow");
@@ -92,11 +82,11 @@ constexpr RowCase rowCases[] = {
      996.4583333333334, true},
     // Last row's principal part not below the balance: not recomputed, the
     // balance is paid at once and the year's principal does not grow.
-    {"a principal part left from a larger loan", 50, 600, 10, 20, 768.91, 0, 0.3541666666666667,
-     50, 10.354166666666666, 20, true},
+    {"a principal part left from a larger loan", 50, 600, 10, 20, 768.91, 0, 0.3541666666666667, 50,
+     10.354166666666666, 20, true},
     // Less than one unit left after the payment is dropped without a payoff.
-    {"a remainder below one unit", 1.8, 1, 0, 0, 1.2, 0, stored(ext(1.8) * 8.5 / 1200),
-     1.19, stored(ext(1.8) * 8.5 / 1200), stored(ext(1.2) - stored(ext(1.8) * 8.5 / 1200)), false},
+    {"a remainder below one unit", 1.8, 1, 0, 0, 1.2, 0, stored(ext(1.8) * 8.5 / 1200), 1.19,
+     stored(ext(1.8) * 8.5 / 1200), stored(ext(1.2) - stored(ext(1.8) * 8.5 / 1200)), false},
 };
 
 class RowMoneyPayment : public ::testing::TestWithParam<RowCase> {};
@@ -105,9 +95,8 @@ TEST_P(RowMoneyPayment, LeavesTheFieldsAndTellsThePayoff) {
     const RowCase& c = GetParam();
     double balance = c.balance, interestPart = -1, principalPart = c.principalPart;
     double yearInterest = c.yearInterest, yearPrincipal = c.yearPrincipal;
-    const bool paidOff =
-        payMonth({balance, interestPart, principalPart, yearInterest, yearPrincipal}, 8.5,
-                 c.monthlyPayment);
+    const bool paidOff = payMonth(
+        {balance, interestPart, principalPart, yearInterest, yearPrincipal}, 8.5, c.monthlyPayment);
     EXPECT_EQ(balance, c.newBalance) << c.name;
     EXPECT_EQ(interestPart, c.interestPart) << c.name;
     EXPECT_EQ(principalPart, c.newPrincipalPart) << c.name;
@@ -127,8 +116,8 @@ TEST(LoanFormulas, AlreadyPaidBelowTheSinglePrecisionFiveHundredths) {
     // The limit is the float nearest 0.05, a little above 0.05, and the balance
     // must also be below the last principal part.
     const Case cases[] = {
-        {0, 60.58, true},     {0.05, 60.58, true},   {0.0500000007450580596923828125, 60.58, false},
-        {0.04, 0.03, false},  {0.04, 0.04, false},   {-1, 0, true},
+        {0, 60.58, true},    {0.05, 60.58, true}, {0.0500000007450580596923828125, 60.58, false},
+        {0.04, 0.03, false}, {0.04, 0.04, false}, {-1, 0, true},
     };
     for (const Case& c : cases) {
         double balance = c.balance, interestPart = 5, principalPart = c.principalPart;

@@ -1,5 +1,6 @@
 #include "screens/comparison/ComparisonScreen.h"
 
+#include <optional>
 #include <string>
 
 #include "console/Console.h"
@@ -44,6 +45,18 @@ std::string ask(Console& console, int row, const char* prompt) {
     console.moveCursor(row, promptColumn);
     console.printText(prompt, Separator::Semicolon);
     return console.lineEntry();
+}
+
+// Asks for a number of years, kept as typed in `text`, and gives its months;
+// a zero answer beeps and gives nothing.
+std::optional<double> askMonths(Console& console, int row, const char* prompt, std::string& text) {
+    text = ask(console, row, prompt);
+    const double years = parseNumber(text);
+    if (years == 0) {
+        console.beep();
+        return std::nullopt;
+    }
+    return monthsForYears(years);
 }
 
 // One result row: a payment through the mask, its label, the years as typed.
@@ -95,20 +108,18 @@ EntryPoint comparisonScreen(Console& console, ComparisonWorksheet& worksheet,
         console.beep();
         return EntryPoint::MainMenu;
     }
-    worksheet.termText = ask(console, termRow, termPrompt);
-    const double termYears = parseNumber(worksheet.termText);
-    if (termYears == 0) {
-        console.beep();
+    const std::optional<double> fullTermMonths =
+        askMonths(console, termRow, termPrompt, worksheet.termText);
+    if (!fullTermMonths) {
         return EntryPoint::MainMenu;
     }
-    worksheet.fullTermMonths = monthsForYears(termYears);
-    worksheet.targetText = ask(console, targetRow, targetPrompt);
-    const double targetYears = parseNumber(worksheet.targetText);
-    if (targetYears == 0) {
-        console.beep();
+    worksheet.fullTermMonths = *fullTermMonths;
+    const std::optional<double> targetMonths =
+        askMonths(console, targetRow, targetPrompt, worksheet.targetText);
+    if (!targetMonths) {
         return EntryPoint::MainMenu;
     }
-    worksheet.targetMonths = monthsForYears(targetYears);
+    worksheet.targetMonths = *targetMonths;
 
     console.clearScreen();
     worksheet.paymentForTerm = biasedPayment(worksheet, worksheet.fullTermMonths);
