@@ -55,11 +55,12 @@ int main(int argc, char** argv) {
     int status = varno::exitNormal;
     std::string failure;
     std::vector<std::string> printingProblems;
+    std::vector<std::string> arithmeticFailures;
     {
         varno::LinuxPlatform platform(session.unicode(), signals,
                                       varno::systemPrinterSettings(commandLine.run->printTo));
         try {
-            status = varno::runProgram(platform.platform());
+            status = varno::runProgram(platform.platform(), arithmeticFailures);
         } catch (const varno::ProgramExit& exit) {
             status = exit.status();
         } catch (const varno::InternalError& error) {
@@ -85,6 +86,9 @@ int main(int argc, char** argv) {
 
     if (!failure.empty()) {
         complain(failure);
+    }
+    for (const std::string& note : arithmeticFailures) {
+        complain(note);
     }
     for (const std::string& problem : printingProblems) {
         complain(problem);

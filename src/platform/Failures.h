@@ -33,7 +33,9 @@ class ArithmeticFailure : public RuntimeFailure {
 };
 
 // The program ends with this exit status (the break, the unhandled failure report).
-// Not a run-time failure: nothing but main receives it.
+// Not a run-time failure: the screen loop returns its status, main takes one
+// that escapes the loop, and the spooler's printer catches it to cut its wait
+// for lp at the end short.
 class ProgramExit {
   public:
     explicit ProgramExit(int status) : status_(status) {}

@@ -1,6 +1,9 @@
 #include "shell/ScreenLoop.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
+#include <utility>
 
 #include "platform/Failures.h"
 #include "screens/amortization/ReportScreens.h"
@@ -12,91 +15,88 @@
 
 namespace varno {
 
-const char* entryPointName(EntryPoint entryPoint) {
-    switch (entryPoint) {
-        case EntryPoint::ColdStart:
-            return "coldStart";
-        case EntryPoint::MenuStart:
-            return "menuStart";
-        case EntryPoint::MainMenu:
-            return "mainMenu";
-        case EntryPoint::RunStart:
-            return "runStart";
-        case EntryPoint::QuitProgram:
-            return "quitProgram";
-        case EntryPoint::TermsStart:
-            return "termsStart";
-        case EntryPoint::TermsResume:
-            return "termsResume";
-        case EntryPoint::DateEntry:
-            return "dateEntry";
-        case EntryPoint::PaymentStep:
-            return "paymentStep";
-        case EntryPoint::SummaryScreen:
-            return "summaryScreen";
-        case EntryPoint::SummaryBody:
-            return "summaryBody";
-        case EntryPoint::PayoffTooLarge:
-            return "payoffTooLarge";
-        case EntryPoint::PayoffAdvice:
-            return "payoffAdvice";
-        case EntryPoint::ReportStart:
-            return "reportStart";
-        case EntryPoint::ScheduleStart:
-            return "scheduleStart";
-        case EntryPoint::EndSelection:
-            return "endSelection";
-        case EntryPoint::ComparisonScreen:
-            return "comparisonScreen";
-        case EntryPoint::ProgramEnd:
-            return "programEnd";
+namespace {
+
+// One entry point: its name as a user can quote it, and its handler run on
+// what it uses of the session (none for the end of the program).
+struct Screen {
+    EntryPoint entryPoint;
+    const char* name;
+    EntryPoint (*run)(Session&);
+};
+
+// Every entry point, in the order of the enumeration.
+constexpr std::array screens{
+    Screen{EntryPoint::ColdStart, "coldStart", [](Session& s) { return coldStart(s.console); }},
+    Screen{EntryPoint::MenuStart, "menuStart", [](Session& s) { return menuStart(s.loan); }},
+    Screen{EntryPoint::MainMenu, "mainMenu",
+           [](Session& s) { return mainMenu(s.console, s.menuKey); }},
+    Screen{EntryPoint::RunStart, "runStart",
+           [](Session& s) { return runStart(s.console, s.loan); }},
+    Screen{EntryPoint::QuitProgram, "quitProgram",
+           [](Session& s) { return quitProgram(s.console); }},
+    Screen{EntryPoint::TermsStart, "termsStart",
+           [](Session& s) { return termsStart(s.console, s.loan); }},
+    Screen{EntryPoint::TermsResume, "termsResume",
+           [](Session& s) { return termsResume(s.console); }},
+    Screen{EntryPoint::DateEntry, "dateEntry",
+           [](Session& s) { return dateEntry(s.console, s.loan); }},
+    Screen{EntryPoint::PaymentStep, "paymentStep", [](Session& s) { return paymentStep(s.loan); }},
+    Screen{EntryPoint::SummaryScreen, "summaryScreen",
+           [](Session& s) { return summaryScreen(s.console, s.loan); }},
+    Screen{EntryPoint::SummaryBody, "summaryBody",
+           [](Session& s) { return summaryBody(s.console, s.loan); }},
+    Screen{EntryPoint::PayoffTooLarge, "payoffTooLarge",
+           [](Session& s) { return payoffTooLarge(s.console); }},
+    // The advice discards both worksheets, which only the session holds.
+    Screen{EntryPoint::PayoffAdvice, "payoffAdvice",
+           [](Session& s) { return payoffAdvice(s.console, [&s] { fullReset(s); }); }},
+    Screen{EntryPoint::ReportStart, "reportStart",
+           [](Session& s) { return reportStart(s.console, s.loan); }},
+    Screen{EntryPoint::ScheduleStart, "scheduleStart",
+           [](Session& s) { return scheduleStart(s.console, s.loan); }},
+    Screen{EntryPoint::EndSelection, "endSelection",
+           [](Session& s) { return endSelection(s.console, s.loan); }},
+    Screen{EntryPoint::ComparisonScreen, "comparisonScreen",
+           [](Session& s) { return comparisonScreen(s.console, s.comparison, s.menuKey); }},
+    Screen{EntryPoint::ProgramEnd, "programEnd", nullptr},
+};
+
+constexpr bool inEnumerationOrder() {
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        if (static_cast<std::size_t>(screens[i].entryPoint) != i) {
+            return false;
+        }
     }
-    return "unknown";
+    return true;
+}
+static_assert(inEnumerationOrder() && screens.back().entryPoint == EntryPoint::ProgramEnd,
+              "one row per entry point, in the order of the enumeration");
+
+const Screen* screenOf(EntryPoint entryPoint) {
+    const auto index = static_cast<std::size_t>(entryPoint);
+    return index < screens.size() ? &screens[index] : nullptr;
+}
+
+// What standard error is told at the end about an arithmetic failure: the
+// screen shows only the recovery's message.
+std::string arithmeticFailureNote(const ArithmeticFailure& failure, EntryPoint where) {
+    return std::string("arithmetic failure in ") + entryPointName(where) + ": " + failure.what();
+}
+
+}  // namespace
+
+const char* entryPointName(EntryPoint entryPoint) {
+    const Screen* screen = screenOf(entryPoint);
+    return screen != nullptr ? screen->name : "unknown";
 }
 
 EntryPoint runEntryPoint(Session& session, EntryPoint entryPoint) {
-    Console& console = session.console;
-    LoanWorksheet& loan = session.loan;
-    switch (entryPoint) {
-        case EntryPoint::ColdStart:
-            return coldStart(console);
-        case EntryPoint::MenuStart:
-            return menuStart(loan);
-        case EntryPoint::MainMenu:
-            return mainMenu(console, session.menuKey);
-        case EntryPoint::RunStart:
-            return runStart(console, loan);
-        case EntryPoint::QuitProgram:
-            return quitProgram(console);
-        case EntryPoint::TermsStart:
-            return termsStart(console, loan);
-        case EntryPoint::TermsResume:
-            return termsResume(console);
-        case EntryPoint::DateEntry:
-            return dateEntry(console, loan);
-        case EntryPoint::PaymentStep:
-            return paymentStep(loan);
-        case EntryPoint::SummaryScreen:
-            return summaryScreen(console, loan);
-        case EntryPoint::SummaryBody:
-            return summaryBody(console, loan);
-        case EntryPoint::PayoffTooLarge:
-            return payoffTooLarge(console);
-        case EntryPoint::PayoffAdvice:
-            // The advice discards both worksheets, which only the session holds.
-            return payoffAdvice(console, [&session] { fullReset(session); });
-        case EntryPoint::ReportStart:
-            return reportStart(console, loan);
-        case EntryPoint::ScheduleStart:
-            return scheduleStart(console, loan);
-        case EntryPoint::EndSelection:
-            return endSelection(console, loan);
-        case EntryPoint::ComparisonScreen:
-            return comparisonScreen(console, session.comparison, session.menuKey);
-        case EntryPoint::ProgramEnd:
-            break;
+    const Screen* screen = screenOf(entryPoint);
+    if (screen == nullptr || screen->run == nullptr) {
+        throw InternalError(std::string("no screen for ") + entryPointName(entryPoint));
     }
-    throw InternalError(std::string("no screen for ") + entryPointName(entryPoint));
+    return screen->run(session);
 }
 
 int runScreenLoop(Session& session, EntryPoint start) {
@@ -107,15 +107,19 @@ int runScreenLoop(Session& session, EntryPoint start) {
             const EntryPoint current = next;
             try {
                 next = runEntryPoint(session, current);
-            } catch (const RuntimeFailure&) {
+            } catch (const RuntimeFailure& failure) {
+                if (const auto* arithmetic = dynamic_cast<const ArithmeticFailure*>(&failure)) {
+                    session.failureNotes.push_back(arithmeticFailureNote(*arithmetic, current));
+                }
                 // Every run-time failure, from the first screen on, abandons the
                 // screen in progress and goes back to the loan terms: always on,
                 // since a failure before the first schedule would otherwise end
                 // the program and lose what the user typed.
                 try {
                     next = printerFailureRecovery(console);
-                } catch (const RuntimeFailure& failure) {
-                    console.unhandledFailureReport(failure.what(), "printerFailureRecovery");
+                } catch (const RuntimeFailure& recoveryFailure) {
+                    console.unhandledFailureReport(recoveryFailure.what(),
+                                                   "printerFailureRecovery");
                 }
             }
         }
@@ -126,10 +130,18 @@ int runScreenLoop(Session& session, EntryPoint start) {
     return exitNormal;
 }
 
-int runProgram(Platform& platform) {
+int runProgram(Platform& platform, std::vector<std::string>& failureNotes) {
     Console console(platform);
     Session session(console);
-    return runScreenLoop(session, EntryPoint::ColdStart);
+    // The notes are handed on however the program ends, an internal error included.
+    try {
+        const int status = runScreenLoop(session, EntryPoint::ColdStart);
+        failureNotes = std::move(session.failureNotes);
+        return status;
+    } catch (...) {
+        failureNotes = std::move(session.failureNotes);
+        throw;
+    }
 }
 
 }  // namespace varno

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "console/Console.h"
 #include "screens/amortization/LoanWorksheet.h"
@@ -17,6 +18,9 @@ struct Session {
     ComparisonWorksheet comparison;
     // The key that took the main menu to the comparison.
     std::string menuKey;
+    // What each arithmetic failure was and where, in order, for standard error
+    // at the end; no reset clears it.
+    std::vector<std::string> failureNotes;
 };
 
 // Every number 0 and every text empty, in both records, as at program start.

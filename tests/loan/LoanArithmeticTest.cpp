@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "loan/FailureOf.h"
 #include "platform/Failures.h"
 
 namespace varno::testing {
@@ -64,16 +65,6 @@ std::string printed(long double value) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << text << " is not " << expected;
-}
-
-// The message of the arithmetic failure an action raises, or "no failure".
-std::string failureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const ArithmeticFailure& failure) {
-        return failure.what();
-    }
-    return "no failure";
 }
 
 // One formula evaluated under a guard made before its operands are read.

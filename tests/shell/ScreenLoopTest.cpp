@@ -62,7 +62,9 @@ TEST_F(ScreenLoop, ProgramEndHasNoScreen) {
 TEST_F(ScreenLoop, WholeProgramStartsColdAndEndsOnThree) {
     keys.type("3");
 
-    EXPECT_EQ(runProgram(vp.platform), exitNormal);
+    std::vector<std::string> failureNotes;
+    EXPECT_EQ(runProgram(vp.platform, failureNotes), exitNormal);
+    EXPECT_TRUE(failureNotes.empty());
 
     EXPECT_EQ(vp.locks.written, std::vector<std::uint8_t>{0x60});
     EXPECT_EQ(vp.speaker.tones.size(), 1u);
@@ -103,6 +105,64 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"Printer",
                     [] { throw PrinterFailure(PrinterFailureKind::DeviceUnavailable); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An arithmetic failure is shown only as the recovery's message; the note
+// for standard error names the screen it happened in and what failed. A
+// printer failure's reason comes from the printer itself and is not noted.
+struct FailureNoteCase {
+    const char* name;
+    const char* keys;
+    std::vector<std::string> notes;
+};
+
+class ScreenLoopFailureNotes : public RecordedScreenTest,
+                               public ::testing::WithParamInterface<FailureNoteCase> {};
+
+TEST_P(ScreenLoopFailureNotes, ArithmeticFailuresAreNotedInOrder) {
+    vp.printer.switchOff();
+    keys.type(GetParam().keys);
+
+    EXPECT_EQ(runFrom(EntryPoint::ColdStart), std::nullopt);
+
+    // The recovery has brought the loan terms back.
+    EXPECT_EQ(row(2), termsBanner);
+    EXPECT_EQ(session.failureNotes, GetParam().notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, ScreenLoopFailureNotes,
+                         ::testing::Values(
+                             // The payment of 1e308 at 1e300 % is beyond the double range.
+                             FailureNoteCase{"Payment",
+                                             "2"
+                                             "01/01/1995\r1e308\r0\r1e300\r30\r",
+                                             {"arithmetic failure in paymentStep: Overflow"}},
+                             // A term whose months are beyond the double range, in the comparison;
+                             // then a rate of -1200 in the loan terms, after the recovery.
+                             FailureNoteCase{
+                                 "TermAndRate",
+                                 "1"
+                                 "100000\r8.5\r1e400\r"
+                                 "01/01/1995\r100000\r0\r-1200\r30\r",
+                                 {"arithmetic failure in comparisonScreen: Overflow",
+                                  "arithmetic failure in paymentStep: Division by zero"}},
+                             // A printed run with the printer switched off.
+                             FailureNoteCase{"Printer",
+                                             "2"
+                                             "01/01/1995\r100000\r0\r8.5\r30\r+0\r0\r1\rNAME\r",
+                                             {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScreenLoop, ProgramHandsTheNotesOnWhenItEndsByAnException) {
+    // The failure, the recovery, then the date prompt waits for a key the script
+    // does not have.
+    keys.type("2").type("01/01/1995\r1e308\r0\r1e300\r30\r");
+    std::vector<std::string> failureNotes;
+
+    EXPECT_THROW(runProgram(vp.platform, failureNotes), ScriptExhausted);
+
+    EXPECT_EQ(failureNotes,
+              std::vector<std::string>{"arithmetic failure in paymentStep: Overflow"});
+}
 
 TEST_F(ScreenLoopRecorded, ProgramExitPassesTheRecoveryBy) {
     vp.speaker.onTone = [] { throw ProgramExit(42); };

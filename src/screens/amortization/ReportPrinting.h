@@ -27,10 +27,6 @@ inline constexpr const char* escrowSuffix = " ( INCL. INS. & TAXES )";
 // The print answer that sends the run to the printer as well as the screen.
 inline constexpr double printOnPaperChoice = 1;
 
-// Months of a year: the term in months, the month after December, the December
-// row that brings the year's totals, and twelve months asked for.
-inline constexpr double monthsPerYear = 12;
-
 // An empty text with a comma: the next print zone (column 15 from column 1), or
 // the next line when too little room is left.
 void zoneStep(Console& console, Channel channel = Channel::Screen);

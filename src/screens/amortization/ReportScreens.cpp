@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/Console.h"
-#include "loan/LoanArithmetic.h"
+#include "loan/SummaryAmounts.h"
 #include "screens/amortization/ReportPrinting.h"
 
 namespace varno {
@@ -66,12 +66,11 @@ void reportHeading(Console& console, LoanWorksheet& loan) {
     // The principal-and-interest payment, with insurance and taxes when there are any.
     zoneLabel(console, "Calculated paymt   = $ ", printer);
     if (loan.escrowPerMonth == 0) {
-        const double payment =
-            FormulaGuard().store(static_cast<long double>(loan.monthlyPayment) - loan.extraPayment);
+        const double payment = paymentWithoutExtra(loan.monthlyPayment, loan.extraPayment);
         console.printMasked(printer, amountMask, payment, Separator::Newline);
     } else {
-        const double payment = FormulaGuard().store(static_cast<long double>(loan.monthlyPayment) -
-                                                    loan.extraPayment + loan.escrowPerMonth);
+        const double payment = paymentWithoutExtraWithEscrow(loan.monthlyPayment, loan.extraPayment,
+                                                             loan.escrowPerMonth);
         console.printMasked(printer, amountMask, payment, Separator::Semicolon);
         console.printText(printer, escrowSuffix, Separator::Newline);
     }
@@ -97,8 +96,7 @@ void reportHeading(Console& console, LoanWorksheet& loan) {
         zoneStep(console, printer);
         console.printText(printer, "TOTAL PAYMENT W/ ADDITIONAL PRINCIPAL = $ ",
                           Separator::Semicolon);
-        const double totalPayment = FormulaGuard().store(
-            static_cast<long double>(loan.monthlyPayment) + loan.escrowPerMonth);
+        const double totalPayment = paymentWithEscrow(loan.monthlyPayment, loan.escrowPerMonth);
         console.printMasked(printer, totalPaymentMask, totalPayment, Separator::Newline);
     }
 
@@ -153,8 +151,7 @@ void scheduleOpening(Console& console, LoanWorksheet& loan) {
         console.printText(printer, " /Int % ", Separator::Semicolon);
         console.printNumber(printer, loan.annualRatePercent, Separator::Semicolon);
         console.printText(printer, "Paymt = ", Separator::Semicolon);
-        const double payment = FormulaGuard().store(static_cast<long double>(loan.monthlyPayment) +
-                                                    loan.escrowPerMonth);
+        const double payment = paymentWithEscrow(loan.monthlyPayment, loan.escrowPerMonth);
         console.printMasked(printer, amountMask, payment, Separator::Newline);
         blankLine(console, printer);
     }

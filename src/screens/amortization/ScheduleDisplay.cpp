@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "loan/LoanConstants.h"
+
 namespace varno {
 
 namespace {
@@ -18,7 +20,7 @@ constexpr int endPromptRow = 18;
 constexpr int endPromptColumn = 2;
 
 // One total line: two zone steps, the label, and the amount in columns 50-60.
-void totalLine(Console& console, Channel channel, const char* label, double amount) {
+void printYearTotal(Console& console, Channel channel, const char* label, double amount) {
     zoneStep(console, channel);
     zoneStep(console, channel);
     console.printText(channel, label, Separator::Semicolon);
@@ -70,40 +72,39 @@ void showRow(Console& console, const LoanWorksheet& loan) {
     rowOn(console, Channel::Screen, loan);
 }
 
-std::optional<EntryPoint> yearTotals(Console& console, LoanWorksheet& loan, TotalsCall call) {
+YearTotalsDecision yearTotals(Console& console, const LoanWorksheet& loan, TotalsCall call) {
     // The totals on the screen, below an empty row.
     blankLine(console, Channel::Screen);
-    totalLine(console, Channel::Screen, interestLabel, loan.yearInterest);
-    totalLine(console, Channel::Screen, principalLabel, loan.yearPrincipal);
+    printYearTotal(console, Channel::Screen, interestLabel, loan.yearInterest);
+    printYearTotal(console, Channel::Screen, principalLabel, loan.yearPrincipal);
     // On paper only after a December row or once the schedule has stopped: the
     // closing totals of a schedule cut short in mid-year reach the screen alone.
     if (loan.printChoice == printOnPaperChoice &&
         (loan.monthOfYear == monthsPerYear || loan.stopFlag == 1)) {
-        totalLine(console, Channel::Printer, interestLabel, loan.yearInterest);
-        totalLine(console, Channel::Printer, principalLabel, loan.yearPrincipal);
+        printYearTotal(console, Channel::Printer, interestLabel, loan.yearInterest);
+        printYearTotal(console, Channel::Printer, principalLabel, loan.yearPrincipal);
         blankLine(console, Channel::Printer);
     }
     // Unless the schedule has stopped, a year that leaves a balance is cleared
     // away for the next one; a year that ends at zero stays under the selection.
+    YearTotalsDecision decision{false, false};
     if (loan.stopFlag != 1) {
         if (loan.balance > 0) {
             console.pause(yearPause);
             console.clearScreen();
-            loan.yearPrincipal = 0;
+            decision.yearScreenCleared = true;
         }
         if (loan.balance != 0) {
             showTableHeader(console, HeaderForm::ScreenRepeated);
         }
     }
-    // Called from a row with rows left to show: the new year starts its sums and
-    // the row goes on.
-    if (call == TotalsCall::FromRow && loan.paymentNumber < loan.monthsToShow &&
-        loan.stopFlag != 1) {
-        loan.monthOfYear = 0;
-        loan.yearInterest = 0;
-        return std::nullopt;
-    }
-    // Otherwise the schedule ends here, and the printed page is closed.
+    // Called from a row with rows left to show, the row goes on into the new year.
+    decision.rowHandedBack =
+        call == TotalsCall::FromRow && loan.paymentNumber < loan.monthsToShow && loan.stopFlag != 1;
+    return decision;
+}
+
+EntryPoint endAfterTotals(Console& console, const LoanWorksheet& loan) {
     if (loan.printChoice == printOnPaperChoice) {
         printFormFeed(console);
     }

@@ -1,6 +1,5 @@
 #pragma once
 #include <chrono>
-#include <optional>
 
 #include "console/Console.h"
 #include "screens/EntryPoint.h"
@@ -31,9 +30,22 @@ void showTableHeader(Console& console, HeaderForm form);
 // The current row on the printer when printing, then on the screen.
 void showRow(Console& console, const LoanWorksheet& loan);
 
-// The year's interest and principal totals. Returns nothing when the row is
-// handed back to go on, or the entry point that ends the schedule.
-std::optional<EntryPoint> yearTotals(Console& console, LoanWorksheet& loan, TotalsCall call);
+// What the year totals decided; the fields it decides on are left to the caller.
+struct YearTotalsDecision {
+    // The year's screen was cleared away: its principal sum starts again.
+    bool yearScreenCleared;
+    // The row goes on into the new year; otherwise the schedule ends.
+    bool rowHandedBack;
+};
+
+// The year's interest and principal totals on the screen (and on paper after a
+// December row or once the schedule has stopped), the cleared screen and the
+// repeated header when the year leaves a balance, and whether the row goes on.
+YearTotalsDecision yearTotals(Console& console, const LoanWorksheet& loan, TotalsCall call);
+
+// The schedule ends after its year totals: the printed page is closed, then the
+// selection.
+EntryPoint endAfterTotals(Console& console, const LoanWorksheet& loan);
 
 // A form feed and the page-break header on the printer; the page count starts again.
 void pageBreak(Console& console, LoanWorksheet& loan);

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "loan/LoanArithmetic.h"
+#include "loan/CentRounding.h"
+#include "loan/PaymentFormula.h"
 #include "numbers/NumberParsing.h"
 #include "screens/amortization/ReportPrinting.h"
 #include "screens/amortization/ScheduleDisplay.h"
@@ -32,12 +33,6 @@ constexpr double continueFromBalance = 1;
 constexpr double newValues = 2;
 constexpr double quitAnswer = 3;
 
-// The number of months of the whole term, stored.
-double monthsOfTerm(const LoanWorksheet& loan) {
-    FormulaGuard guard;
-    return guard.store(static_cast<long double>(loan.termYears) * monthsPerYear);
-}
-
 }  // namespace
 
 // Asks how many rows to show, sets up the balance and the counters, and runs
@@ -59,7 +54,7 @@ EntryPoint scheduleStart(Console& console, LoanWorksheet& loan) {
     }
     // No number means every month of the term.
     if (loan.monthsToShow == 0) {
-        loan.monthsToShow = monthsOfTerm(loan);
+        loan.monthsToShow = monthsForYears(loan.termYears);
     }
     // A cleared screen with the header (on paper as well); the balance starts from
     // the principal in cents, the month, the year's interest and the page from zero.
@@ -94,7 +89,7 @@ EntryPoint scheduleStart(Console& console, LoanWorksheet& loan) {
         return endPause(console);
     }
     // The closing form always ends the schedule.
-    return yearTotals(console, loan, TotalsCall::Closing).value_or(EntryPoint::EndSelection);
+    return closeYear(console, loan, TotalsCall::Closing).value_or(EntryPoint::EndSelection);
 }
 
 // The selection under the schedule: continue from the ending balance, new
@@ -120,7 +115,7 @@ EntryPoint endSelection(Console& console, LoanWorksheet& loan) {
     loan.selection = console.promptedNumber();
     // A schedule that stopped before the end of the term carries its balance,
     // whatever the choice.
-    if (monthsOfTerm(loan) > loan.monthsToShow) {
+    if (monthsForYears(loan.termYears) > loan.monthsToShow) {
         loan.carryBalance = loan.balance;
     }
     // Go on from the ending balance, new terms, or quit; any other number starts a

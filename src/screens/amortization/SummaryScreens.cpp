@@ -4,7 +4,9 @@
 #include <string>
 
 #include "console/Console.h"
-#include "loan/LoanArithmetic.h"
+#include "loan/CentRounding.h"
+#include "loan/PaymentFormula.h"
+#include "loan/SummaryAmounts.h"
 #include "screens/amortization/ReportPrinting.h"
 
 namespace varno {
@@ -32,10 +34,8 @@ constexpr std::chrono::milliseconds payoffMessagePause{500};
 // The monthly payment of the loan terms, rounded to cents. The rate and the month
 // count are kept first, so a payment formula that fails leaves them set.
 EntryPoint paymentStep(LoanWorksheet& loan) {
-    loan.monthlyRate = FormulaGuard().store(static_cast<long double>(loan.annualRatePercent) /
-                                            percentPerMonthDivisor);
-    loan.termMonths =
-        FormulaGuard().store(static_cast<long double>(loan.termYears) * monthsPerYear);
+    loan.monthlyRate = monthlyRateFor(loan.annualRatePercent);
+    loan.termMonths = monthsForYears(loan.termYears);
     const LoanPayment payment =
         monthlyPaymentFor(loan.principal, loan.annualRatePercent, loan.termMonths);
     loan.annuityFactor = payment.annuityFactor;
@@ -53,8 +53,7 @@ EntryPoint summaryScreen(Console& console, LoanWorksheet& loan) {
     console.printText(dashLine, Separator::Newline);
     if (loan.carryBalance != 0) {
         loan.payoffBalance = loan.carryBalance;
-        loan.termMonths =
-            FormulaGuard().store(static_cast<long double>(loan.termYears) * monthsPerYear);
+        loan.termMonths = monthsForYears(loan.termYears);
         loan.stopFlag = 0;
     }
     return EntryPoint::SummaryBody;
@@ -80,20 +79,17 @@ EntryPoint summaryBody(Console& console, LoanWorksheet& loan) {
     if (loan.escrowPerMonth == 0) {
         console.printMasked(amountMask, loan.monthlyPayment, Separator::Newline);
     } else {
-        const double withEscrow = FormulaGuard().store(
-            static_cast<long double>(loan.monthlyPayment) + loan.escrowPerMonth);
+        const double withEscrow = paymentWithEscrow(loan.monthlyPayment, loan.escrowPerMonth);
         console.printMasked(amountMask, withEscrow, Separator::Semicolon);
         console.printText(escrowSuffix, Separator::Newline);
     }
 
     // The totals use the principal-and-interest payment alone, years first.
-    loan.totalCost = FormulaGuard().store(static_cast<long double>(loan.monthlyPayment) *
-                                          loan.termYears * monthsPerYear);
+    loan.totalCost = totalCostFor(loan.monthlyPayment, loan.termYears);
     zoneLabel(console, "        Total cost        = $ ");
     console.printMasked(totalMask, loan.totalCost, Separator::Newline);
 
-    loan.totalInterest =
-        FormulaGuard().store(static_cast<long double>(loan.totalCost) - loan.principal);
+    loan.totalInterest = totalInterestFor(loan.totalCost, loan.principal);
     zoneLabel(console, "        Total interest    = $ ");
     console.printMasked(totalMask, loan.totalInterest, Separator::Newline);
 
@@ -151,8 +147,7 @@ EntryPoint summaryBody(Console& console, LoanWorksheet& loan) {
     if (loan.payoffBalance == 0 && loan.extraPayment != 0) {
         return EntryPoint::PayoffAdvice;
     }
-    loan.monthlyPayment =
-        FormulaGuard().store(static_cast<long double>(loan.monthlyPayment) + loan.extraPayment);
+    loan.monthlyPayment = paymentWithExtra(loan.monthlyPayment, loan.extraPayment);
 
     zoneLabel(console, "New BASE payment (NO INS.) = ");
     console.printMasked(basePaymentMask, loan.monthlyPayment, Separator::Newline);

@@ -1,16 +1,18 @@
 #include "screens/comparison/ComparisonScreen.h"
 
+#include <optional>
 #include <string>
 
 #include "console/Console.h"
-#include "loan/LoanArithmetic.h"
+#include "loan/CentRounding.h"
+#include "loan/GuardedSums.h"
+#include "loan/PaymentFormula.h"
 #include "numbers/NumberParsing.h"
 
 namespace varno {
 
 namespace {
 
-constexpr int monthsPerYear = 12;
 constexpr int toneHz = 1700;
 // The short tone before the questions, the longer one under the results.
 constexpr int questionToneTicks = 2;
@@ -43,6 +45,18 @@ std::string ask(Console& console, int row, const char* prompt) {
     console.moveCursor(row, promptColumn);
     console.printText(prompt, Separator::Semicolon);
     return console.lineEntry();
+}
+
+// Asks for a number of years, kept as typed in `text`, and gives its months;
+// a zero answer beeps and gives nothing.
+std::optional<double> askMonths(Console& console, int row, const char* prompt, std::string& text) {
+    text = ask(console, row, prompt);
+    const double years = parseNumber(text);
+    if (years == 0) {
+        console.beep();
+        return std::nullopt;
+    }
+    return monthsForYears(years);
 }
 
 // One result row: a payment through the mask, its label, the years as typed.
@@ -94,20 +108,18 @@ EntryPoint comparisonScreen(Console& console, ComparisonWorksheet& worksheet,
         console.beep();
         return EntryPoint::MainMenu;
     }
-    worksheet.termText = ask(console, termRow, termPrompt);
-    const double termYears = parseNumber(worksheet.termText);
-    if (termYears == 0) {
-        console.beep();
+    const std::optional<double> fullTermMonths =
+        askMonths(console, termRow, termPrompt, worksheet.termText);
+    if (!fullTermMonths) {
         return EntryPoint::MainMenu;
     }
-    worksheet.fullTermMonths = storeDouble(static_cast<long double>(termYears) * monthsPerYear);
-    worksheet.targetText = ask(console, targetRow, targetPrompt);
-    const double targetYears = parseNumber(worksheet.targetText);
-    if (targetYears == 0) {
-        console.beep();
+    worksheet.fullTermMonths = *fullTermMonths;
+    const std::optional<double> targetMonths =
+        askMonths(console, targetRow, targetPrompt, worksheet.targetText);
+    if (!targetMonths) {
         return EntryPoint::MainMenu;
     }
-    worksheet.targetMonths = storeDouble(static_cast<long double>(targetYears) * monthsPerYear);
+    worksheet.targetMonths = *targetMonths;
 
     console.clearScreen();
     worksheet.paymentForTerm = biasedPayment(worksheet, worksheet.fullTermMonths);
@@ -115,10 +127,9 @@ EntryPoint comparisonScreen(Console& console, ComparisonWorksheet& worksheet,
     worksheet.paymentForTarget = biasedPayment(worksheet, worksheet.targetMonths);
     printResult(console, targetResultRow, worksheet.paymentForTarget, paymentLabel,
                 worksheet.targetText);
-    // Worked out in extended precision and stored; a difference beyond the
-    // range of a double is an "Overflow".
-    worksheet.paymentIncrease = storeDouble(static_cast<long double>(worksheet.paymentForTarget) -
-                                            worksheet.paymentForTerm);
+    // A difference beyond the range of a double is an "Overflow".
+    worksheet.paymentIncrease =
+        guardedDifference(worksheet.paymentForTarget, worksheet.paymentForTerm);
     printStars(console, topStarsRow);
     printResult(console, increaseRow, worksheet.paymentIncrease, increaseLabel,
                 worksheet.targetText);

@@ -39,9 +39,9 @@ class FailureRecovery : public LoanRunTest {
         EXPECT_EQ(console.screen().cursorColumn(), 70);
     }
 
-    // The worksheet at the message with the fields the date entry resets set to zero:
-    // what the loan terms screen must hold when the recovery kept every field.
-    LoanWorksheet keptByRecovery() const { return withDateEntryResets(atMessage.value()); }
+    // The worksheet at the message as the date prompt leaves it: what the loan
+    // terms screen must hold when the recovery kept every field.
+    LoanWorksheet keptByRecovery() const { return keptThroughDateEntry(atMessage.value()); }
 
     // A printed run of the standard loan with the printer switched off fails at the
     // first line of the page, after the name.

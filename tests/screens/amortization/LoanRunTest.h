@@ -11,19 +11,47 @@
 
 namespace varno::testing {
 
-// The worksheet with the nine fields every pass through the date prompt
-// starts from set to zero, and every other field as it was.
-inline LoanWorksheet withDateEntryResets(LoanWorksheet w) {
-    w.escrowPerMonth = 0;
-    w.stopFlag = 0;
-    w.totalInterest = 0;
-    w.yearPrincipal = 0;
-    w.selection = 0;
-    w.extraPayment = 0;
-    w.payoffBalance = 0;
-    w.monthsToShow = 0;
-    w.balance = 0;
-    return w;
+// What a pass through the date prompt leaves of a worksheet, every field
+// stated: the insurance and taxes, the total interest, the payoff balance and
+// the additional payment, the months to show, the balance, the year's principal,
+// the stop flag and the selection start from zero; everything else is as
+// `before` held it.
+inline LoanWorksheet keptThroughDateEntry(const LoanWorksheet& before) {
+    return LoanWorksheet{
+        .firstPaymentDate = before.firstPaymentDate,
+        .principal = before.principal,
+        .escrowPerMonth = 0,
+        .annualRatePercent = before.annualRatePercent,
+        .termYears = before.termYears,
+        .monthlyRate = before.monthlyRate,
+        .termMonths = before.termMonths,
+        .annuityFactor = before.annuityFactor,
+        .monthlyPayment = before.monthlyPayment,
+        .totalCost = before.totalCost,
+        .totalInterest = 0,
+        .payoffBalance = 0,
+        .extraPayment = 0,
+        .printChoice = before.printChoice,
+        .borrowerName = before.borrowerName,
+        .reportDate = before.reportDate,
+        .monthsToShowText = before.monthsToShowText,
+        .monthsToShow = 0,
+        .requestedMonths = before.requestedMonths,
+        .balance = 0,
+        .paymentNumber = before.paymentNumber,
+        .paymentMonth = before.paymentMonth,
+        .paymentYear = before.paymentYear,
+        .monthOfYear = before.monthOfYear,
+        .interestPart = before.interestPart,
+        .principalPart = before.principalPart,
+        .balanceBeforeLast = before.balanceBeforeLast,
+        .yearInterest = before.yearInterest,
+        .yearPrincipal = 0,
+        .pageLines = before.pageLines,
+        .stopFlag = 0,
+        .carryBalance = before.carryBalance,
+        .selection = 0,
+    };
 }
 
 class LoanRunTest : public ScreenTest {

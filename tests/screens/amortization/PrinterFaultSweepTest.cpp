@@ -213,12 +213,6 @@ class PrinterFaultSweep : public ScreenTest, public ::testing::WithParamInterfac
                                    static_cast<long>(failAt[run]));
     }
 
-    // The worksheet a recovery hands to the loan terms: every field as it was,
-    // but for those the date entry clears on every pass.
-    static LoanWorksheet keptThroughDateEntry(LoanWorksheet kept) {
-        return withDateEntryResets(std::move(kept));
-    }
-
     std::vector<std::size_t> failAt;
     std::size_t kindOffset = 0;
     std::vector<Recovery> recoveries;

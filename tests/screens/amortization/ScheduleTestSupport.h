@@ -98,15 +98,15 @@ inline std::string shownAmount(double amount) {
 }
 
 // A year total line: the label in columns 29 to 49 and the amount in 50 to 60.
-inline std::string totalLine(const char* label, const char* amount) {
+inline std::string yearTotalText(const char* label, const char* amount) {
     return std::string(28, ' ') + label + std::string(11 - std::string(amount).size(), ' ') +
            amount;
 }
 inline std::string interestTotal(const char* amount) {
-    return totalLine("   Interest for year ", amount);
+    return yearTotalText("   Interest for year ", amount);
 }
 inline std::string principalTotal(const char* amount) {
-    return totalLine("  Principal for year ", amount);
+    return yearTotalText("  Principal for year ", amount);
 }
 
 }  // namespace varno::testing

@@ -54,7 +54,7 @@ LoanWorksheet filledWorksheet() {
 
 // The nine fields every pass through the date prompt starts from.
 void dateEntryResets(LoanWorksheet& w) {
-    w = withDateEntryResets(w);
+    w = keptThroughDateEntry(w);
 }
 
 // The totals of the filled worksheet: 1000 a month for 30 years on 100000.
