@@ -29,8 +29,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using varno::DecodedKey;
-using varno::KeyDecoder;
 using varno::Key;
+using varno::KeyDecoder;
 using varno::SteadyTime;
 using varno::fuzz::quoted;
 using varno::fuzz::shownKey;

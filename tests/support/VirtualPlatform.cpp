@@ -189,6 +189,9 @@ std::optional<PrinterFailureKind> RecordingPrinter::send(std::uint8_t byte) {
     if (offKind_) {
         return offKind_;
     }
+    if (breakCountdown_ > 0 && --breakCountdown_ == 0) {
+        throw BreakTyped{};
+    }
     if (failKind_ && --failCountdown_ == 0) {
         auto kind = failKind_;
         failKind_.reset();

@@ -164,6 +164,9 @@ class RecordingPrinter : public PrinterPort {
   public:
     // The n-th character sent from now on (1 = the next) fails once with this kind.
     void failAtCharacter(PrinterFailureKind kind, long n);
+    // The n-th character sent from now on waits for a printer that does not
+    // take it, until a Ctrl+C cuts the wait short (BreakTyped).
+    void breakAtCharacter(long n) { breakCountdown_ = n; }
     // Switched off: every opening fails with this kind until switchOn().
     void switchOff(PrinterFailureKind kind = PrinterFailureKind::DeviceUnavailable) {
         offKind_ = kind;
@@ -190,6 +193,7 @@ class RecordingPrinter : public PrinterPort {
     std::optional<PrinterFailureKind> offKind_;
     std::optional<PrinterFailureKind> failKind_;
     long failCountdown_ = 0;
+    long breakCountdown_ = 0;
 };
 
 class RecordingLocks : public KeyboardLocks {
