@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/KeyCodes.h"
+#include "support/KeyPrinting.h"
 
 namespace varno {
 
@@ -18,14 +19,7 @@ void PrintTo(const DecodedKey& key, std::ostream* out) {
         *out << "(refused)";
         return;
     }
-    const unsigned code = key.key.code;
-    if (key.key.isExtended()) {
-        *out << "(scan code " << code << ")";
-    } else if (code < 0x20 || code >= 0x7f) {
-        *out << "'\\x" << std::hex << code << std::dec << "'";
-    } else {
-        *out << "'" << static_cast<char>(code) << "'";
-    }
+    PrintTo(key.key, out);
 }
 
 namespace {

@@ -24,6 +24,7 @@
 #include "linux/system/BoundedWrite.h"
 #include "linux/system/SystemClock.h"
 #include "platform/Failures.h"
+#include "support/KeyPrinting.h"
 
 namespace varno {
 namespace {
