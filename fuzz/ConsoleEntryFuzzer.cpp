@@ -23,6 +23,7 @@ namespace {
 
 using varno::Console;
 using varno::EditResult;
+using varno::Key;
 using varno::LineEditor;
 using varno::ScreenModel;
 using varno::fuzz::quoted;
@@ -44,13 +45,13 @@ struct EditorTrace {
     std::vector<std::size_t> longest;
 };
 
-EditorTrace traceOf(const std::vector<std::string>& keys) {
+EditorTrace traceOf(const std::vector<Key>& keys) {
     EditorTrace trace;
     LineEditor editor;
     trace.texts.push_back(editor.text());
     trace.points.push_back(editor.insertionPoint());
     trace.longest.push_back(0);
-    for (const std::string& key : keys) {
+    for (const Key key : keys) {
         trace.results.push_back(editor.feed(key));
         trace.texts.push_back(editor.text());
         trace.points.push_back(editor.insertionPoint());
@@ -66,7 +67,7 @@ std::string cursorText(int row, int column) {
 // One entry of the input and its checks.
 class EntryCheck {
   public:
-    EntryCheck(VirtualPlatform& vp, Console& console, std::vector<std::string> keys)
+    EntryCheck(VirtualPlatform& vp, Console& console, std::vector<Key> keys)
         : vp_(vp), console_(console), keys_(std::move(keys)), trace_(traceOf(keys_)) {
         const ScreenModel& screen = console_.screen();
         row_ = screen.cursorRow();
@@ -74,19 +75,19 @@ class EntryCheck {
         scrolls_ = static_cast<long>(screen.scrollCount());
         bells_ = vp_.speaker.bells.size();
         FUZZ_CHECK(vp_.keyboard.exhausted(), "keys were left from the entry before");
-        for (const std::string& key : keys_) {
+        for (const Key key : keys_) {
             // Each key comes a moment later, so the program waits, and shows
             // the screen, before every key.
             vp_.keyboard.wait(std::chrono::milliseconds(1)).key(key);
         }
         if (breaks()) {
             // The key that ends the program after "*Break*".
-            vp_.keyboard.wait(std::chrono::milliseconds(1)).key("x");
+            vp_.keyboard.wait(std::chrono::milliseconds(1)).key(Key::character('x'));
         }
         scripted_ = vp_.keyboard.keysLeft();
     }
 
-    bool breaks() const { return keys_.back() == std::string(1, varno::ch::CtrlC); }
+    bool breaks() const { return keys_.back().isBreak(); }
     // The keys the entry has taken so far.
     std::size_t taken() const { return scripted_ - vp_.keyboard.keysLeft(); }
 
@@ -180,7 +181,7 @@ class EntryCheck {
 
     VirtualPlatform& vp_;
     Console& console_;
-    std::vector<std::string> keys_;
+    std::vector<Key> keys_;
     EditorTrace trace_;
     int row_ = 1;
     int column_ = 1;
@@ -191,20 +192,26 @@ class EntryCheck {
 
 // Splits the keys into entries, each ended by Enter or Ctrl+C; the last one
 // gets an Enter if it has none.
-std::vector<std::vector<std::string>> entriesOf(const std::vector<std::string>& keys) {
-    std::vector<std::vector<std::string>> entries(1);
-    for (const std::string& key : keys) {
+std::vector<std::vector<Key>> entriesOf(const std::vector<Key>& keys) {
+    std::vector<std::vector<Key>> entries(1);
+    for (const Key key : keys) {
         entries.back().push_back(key);
-        if (key == "\r" || key == std::string(1, varno::ch::CtrlC)) {
+        if (key.is(varno::ch::Enter) || key.isBreak()) {
             entries.emplace_back();
         }
     }
     if (entries.back().empty()) {
         entries.pop_back();
     } else {
-        entries.back().push_back("\r");
+        entries.back().push_back(Key::character(varno::ch::Enter));
     }
     return entries;
+}
+
+// However an entry ended, the program reads the keys again.
+void checkReaderGivenBack(const VirtualPlatform& vp) {
+    FUZZ_CHECK(vp.keyboard.reader() == varno::KeyReader::Program,
+               "the keys stay the entry's after it ended");
 }
 
 }  // namespace
@@ -233,7 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         screen.moveCursor(startRow, startColumn);
     }
 
-    const auto entries = entriesOf(varno::fuzz::keyTexts(data + 3, size - 3));
+    const auto entries = entriesOf(varno::fuzz::keysOf(data + 3, size - 3));
     for (const auto& keys : entries) {
         const bool lineEntry = mode == Mode::LineEntry;
         EntryCheck check(vp, console, keys);
@@ -243,6 +250,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // own wait comes after the entry's keys.
             if (check.taken() < keys.size()) {
                 check.checkWhileWaiting(lineEntry);
+                // Its keys go to the entry whole, none dropped.
+                FUZZ_CHECK(vp.keyboard.reader() == varno::KeyReader::Entry,
+                           "the entry waits for keys with the program's reader");
             }
         };
         try {
@@ -256,6 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 check.checkCursorOnScreen();
             }
         } catch (const varno::ProgramExit& exit) {
+            checkReaderGivenBack(vp);
             FUZZ_CHECK(breaks && exit.status() == varno::exitAfterBreak,
                        "the program ended with status " + std::to_string(exit.status()));
             check.checkCursorOnScreen();
@@ -263,10 +274,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const ScriptExhausted&) {
             // A refused prompted entry asks again and the input has no more keys.
             FUZZ_CHECK(mode != Mode::LineEntry, "a line entry did not end at Enter");
+            checkReaderGivenBack(vp);
             check.checkCursorOnScreen();
             return 0;
         }
         FUZZ_CHECK(!breaks, "Ctrl+C did not end the program");
+        checkReaderGivenBack(vp);
     }
     return 0;
 }

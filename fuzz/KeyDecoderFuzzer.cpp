@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "KeyScript.h"
 #include "platform/CodePage437.h"
 #include "platform/KeyCodes.h"
 #include "terminal/KeyDecoder.h"
@@ -28,10 +29,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using varno::DecodedKey;
+using varno::Key;
 using varno::KeyDecoder;
-using varno::KeyResult;
 using varno::SteadyTime;
 using varno::fuzz::quoted;
+using varno::fuzz::shownKey;
 using Keys = std::vector<DecodedKey>;
 
 constexpr std::uint8_t latin1Option = 0x01;
@@ -98,7 +100,7 @@ KeyDecoder makeDecoder(const Options& options) {
 std::string shown(const Keys& keys) {
     std::string text;
     for (const DecodedKey& key : keys) {
-        text += key.refused ? "(refused) " : quoted(key.text) + " ";
+        text += key.refused ? "(refused) " : shownKey(key.key) + " ";
     }
     return text;
 }
@@ -109,8 +111,8 @@ void append(Keys& keys, const Keys& more) {
 
 // The sequences the decoder knows and their keys: the fixed forms first, then
 // the description's strings where the bytes are new.
-std::map<std::string, KeyResult> sequencesKnown(bool described) {
-    std::map<std::string, KeyResult> known;
+std::map<std::string, Key> sequencesKnown(bool described) {
+    std::map<std::string, Key> known;
     for (const varno::KeyBinding& binding : varno::keyTable()) {
         for (std::string_view sequence : binding.sequences) {
             if (!sequence.empty()) {
@@ -128,9 +130,9 @@ std::map<std::string, KeyResult> sequencesKnown(bool described) {
     return known;
 }
 
-const std::map<std::string, KeyResult>& knownSequences(const Options& options) {
-    static const std::map<std::string, KeyResult> plain = sequencesKnown(false);
-    static const std::map<std::string, KeyResult> described = sequencesKnown(true);
+const std::map<std::string, Key>& knownSequences(const Options& options) {
+    static const std::map<std::string, Key> plain = sequencesKnown(false);
+    static const std::map<std::string, Key> described = sequencesKnown(true);
     return options.described ? described : plain;
 }
 
@@ -155,7 +157,7 @@ SteadyTime soonAfter(const KeyDecoder& decoder, SteadyTime now) {
 // The known sequence cut in two, on a decoder with nothing begun: its key,
 // at once unless the sequence begins a longer one, and nothing else.
 void checkKnownSequence(KeyDecoder& decoder, SteadyTime now,
-                        const std::map<std::string, KeyResult>& known, std::uint8_t choice,
+                        const std::map<std::string, Key>& known, std::uint8_t choice,
                         std::uint8_t cut) {
     auto chosen = known.begin();
     std::advance(chosen, choice % known.size());
@@ -168,7 +170,7 @@ void checkKnownSequence(KeyDecoder& decoder, SteadyTime now,
     now = soonAfter(decoder, now);
     append(keys, decoder.elapse(now));
     append(keys, decoder.feed(std::string_view(sequence).substr(split), now));
-    const Keys expected{DecodedKey{chosen->second.text(), false}};
+    const Keys expected{DecodedKey{chosen->second, false}};
     const auto seen = [&] {
         return quoted(sequence) + " cut at " + std::to_string(split) + " gives " + shown(keys);
     };
@@ -183,16 +185,16 @@ void checkKnownSequence(KeyDecoder& decoder, SteadyTime now,
 // The key a byte that begins no sequence gives on its own.
 DecodedKey characterKey(const Options& options, std::uint8_t byte) {
     if (byte == 0) {
-        return DecodedKey{varno::extendedKey(varno::scan::CtrlAt), false};
+        return DecodedKey{Key::extended(varno::scan::CtrlAt), false};
     }
     if (byte == 0x7F) {
-        return DecodedKey{"\b", false};
+        return DecodedKey{Key::character(varno::ch::Backspace), false};
     }
     std::uint8_t code = byte;
     if (byte >= 0x80) {
         const std::optional<std::uint8_t> cp437 = varno::unicodeToCp437(byte);
         if (!cp437) {
-            return DecodedKey{"", true};
+            return DecodedKey{Key{}, true};
         }
         code = *cp437;
     }
@@ -200,7 +202,7 @@ DecodedKey characterKey(const Options& options, std::uint8_t byte) {
     if (options.capsLock && letter) {
         code ^= 0x20;
     }
-    return DecodedKey{std::string(1, static_cast<char>(code)), false};
+    return DecodedKey{Key::character(code), false};
 }
 
 // The stream without Esc (and, in UTF-8, without the bytes of characters

@@ -17,11 +17,11 @@ using varno::LineEditor;
 using varno::fuzz::quoted;
 
 // The keys that switch insert mode off before they act.
-bool endsInsertMode(const std::string& key) {
+bool endsInsertMode(varno::Key key) {
     namespace ch = varno::ch;
     namespace scan = varno::scan;
-    if (key.size() == 1) {
-        switch (key[0]) {
+    if (!key.isExtended()) {
+        switch (static_cast<char>(key.code)) {
             case ch::CtrlB:
             case ch::CtrlF:
             case ch::CtrlE:
@@ -35,7 +35,7 @@ bool endsInsertMode(const std::string& key) {
                 return false;
         }
     }
-    switch (static_cast<std::uint8_t>(key[1])) {
+    switch (key.code) {
         case scan::Left:
         case scan::Right:
         case scan::CtrlLeft:
@@ -51,12 +51,12 @@ bool endsInsertMode(const std::string& key) {
 
 // A key that only ever enters itself as a character of the text: any
 // character but the control characters with an editing function.
-bool plainCharacter(const std::string& key) {
+bool plainCharacter(varno::Key key) {
     namespace ch = varno::ch;
-    if (key.size() != 1 || key[0] == '\0') {
+    if (key.isExtended() || key.code == 0) {
         return false;
     }
-    switch (key[0]) {
+    switch (static_cast<char>(key.code)) {
         case ch::CtrlB:
         case ch::CtrlC:
         case ch::CtrlE:
@@ -85,13 +85,13 @@ std::string state(const LineEditor& editor) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     LineEditor editor;
-    for (const std::string& key : varno::fuzz::keyTexts(data, size)) {
+    for (const varno::Key key : varno::fuzz::keysOf(data, size)) {
         const std::string textBefore = editor.text();
         const std::size_t pointBefore = editor.insertionPoint();
         const bool insertBefore = editor.insertMode();
         const EditResult result = editor.feed(key);
         const auto seen = [&] {
-            return "key " + quoted(key) + " on " + quoted(textBefore) + " point " +
+            return "key " + varno::fuzz::shownKey(key) + " on " + quoted(textBefore) + " point " +
                    std::to_string(pointBefore) + " gives " + state(editor);
         };
 
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             } else {
                 FUZZ_CHECK(result == EditResult::Changed, seen());
                 FUZZ_CHECK(editor.insertionPoint() == pointBefore + 1, seen());
-                FUZZ_CHECK(editor.text()[pointBefore] == key[0], seen());
+                FUZZ_CHECK(editor.text()[pointBefore] == static_cast<char>(key.code), seen());
                 FUZZ_CHECK(editor.text().size() - textBefore.size() <= 1, seen());
             }
         }

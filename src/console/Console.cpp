@@ -25,7 +25,7 @@ void Console::returnToSystem(int status, LineAfterKey lineAfterKey) {
         screen_.writeChar(static_cast<std::uint8_t>(c));
     }
     // Any key, Ctrl+C too: the break has been taken already.
-    while (nextKey().empty()) {
+    while (!nextKey()) {
         awaitKey();
     }
     if (lineAfterKey == LineAfterKey::End) {

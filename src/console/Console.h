@@ -70,7 +70,8 @@ class Console {
     // "? ", one line, converted; asks again until the line can be taken.
     std::string promptedText();
     double promptedNumber();
-    // The next waiting key, or the empty text at once. A Ctrl+C is the break.
+    // The key text of the next waiting key (the character, or the character 0
+    // and the scan code), or the empty text at once. A Ctrl+C is the break.
     std::string pollKey();
     // Shows the screen and sleeps until a key waits or the deadline passes.
     // Wait loops call it after a poll that found no key.
@@ -103,9 +104,10 @@ class Console {
     int usedWidth(Channel channel) const;
     void printItem(Channel channel, std::string_view item, bool roomCheck, Separator separator);
     void sendToPrinter(std::uint8_t byte);
+    void sendToOpenPrinter(std::uint8_t byte);
     void waitForTone();
     // The next waiting key as it was typed, Ctrl+C included.
-    std::string nextKey();
+    std::optional<Key> nextKey();
     // Ctrl+C: "*Break*" where the cursor stands, one key, and the program ends.
     [[noreturn]] void breakProgram();
     // Whether the cursor moves to the next row once the key has come.

@@ -6,7 +6,6 @@
 #include "console/EntryConversion.h"
 #include "console/LineEditor.h"
 #include "platform/Failures.h"
-#include "platform/KeyCodes.h"
 
 namespace varno {
 
@@ -90,6 +89,21 @@ class EntryEcho {
     std::size_t drawn_ = 0;
 };
 
+// While an entry reads, it takes the keys as they come, so that none typed
+// into it is dropped; the program reads again once it is over, however it ends.
+class EntryReading {
+  public:
+    explicit EntryReading(Keyboard& keyboard) : keyboard_(keyboard) {
+        keyboard_.setReader(KeyReader::Entry);
+    }
+    ~EntryReading() { keyboard_.setReader(KeyReader::Program); }
+    EntryReading(const EntryReading&) = delete;
+    EntryReading& operator=(const EntryReading&) = delete;
+
+  private:
+    Keyboard& keyboard_;
+};
+
 }  // namespace
 
 std::string Console::lineEntry() {
@@ -138,15 +152,16 @@ void Console::breakProgram() {
 std::string Console::readEditedLine() {
     LineEditor editor;
     EntryEcho echo(screen_);
+    const EntryReading reading(platform_.keyboard);
     for (;;) {
         // The keys in the order they were typed: a Ctrl+C breaks once the
         // keys before it are in the text.
-        const std::string key = nextKey();
-        if (key.empty()) {
+        const std::optional<Key> key = nextKey();
+        if (!key) {
             awaitKey();
             continue;
         }
-        switch (editor.feed(key)) {
+        switch (editor.feed(*key)) {
             case EditResult::Changed:
                 echo.draw(editor.text(), editor.insertionPoint());
                 break;
@@ -171,14 +186,17 @@ std::string Console::readEditedLine() {
 // A wait for a key outside an entry (the menu, a confirmation, "press any
 // key") takes a Ctrl+C as the break, in its turn among the keys typed ahead.
 std::string Console::pollKey() {
-    std::string key = nextKey();
-    if (key == std::string(1, ch::CtrlC)) {
+    const std::optional<Key> key = nextKey();
+    if (!key) {
+        return {};
+    }
+    if (key->isBreak()) {
         breakProgram();
     }
-    return key;
+    return key->text();
 }
 
-std::string Console::nextKey() {
+std::optional<Key> Console::nextKey() {
     return platform_.keyboard.poll();
 }
 

@@ -10,7 +10,17 @@ int Console::usedWidth(Channel channel) const {
     return channel == Channel::Screen ? screen_.usedWidth() : printerColumn_;
 }
 
+// A Ctrl+C typed while the printer keeps a character waiting is the break:
+// the printer gives up the character and the program ends.
 void Console::sendToPrinter(std::uint8_t byte) {
+    try {
+        sendToOpenPrinter(byte);
+    } catch (const BreakTyped&) {
+        breakProgram();
+    }
+}
+
+void Console::sendToOpenPrinter(std::uint8_t byte) {
     if (!printerOpen_) {
         // A closed printer channel always stands at column 0: every way of
         // closing it starts the next job at the start of a line.
@@ -36,7 +46,13 @@ void Console::endPrintJob() {
     }
     printerOpen_ = false;
     printerColumn_ = 0;
-    if (auto failure = platform_.printer.endJob()) {
+    std::optional<PrinterFailureKind> failure;
+    try {
+        failure = platform_.printer.endJob();
+    } catch (const BreakTyped&) {
+        breakProgram();
+    }
+    if (failure) {
         platform_.printer.close();
         throw PrinterFailure(*failure);
     }

@@ -19,25 +19,21 @@ bool isWordCharacter(char c) {
            (code >= firstAccentedLetterAfterSigns && code <= lastAccentedLetter);
 }
 
-bool isFunctionKey(unsigned char scanCode) {
+bool isFunctionKey(std::uint8_t scanCode) {
     return (scanCode >= scan::F1 && scanCode <= scan::F10) || scanCode == scan::F11 ||
            scanCode == scan::F12;
 }
 
 }  // namespace
 
-EditResult LineEditor::feed(std::string_view keyText) {
-    if (keyText.size() == 1) {
-        return character(keyText[0]);
+EditResult LineEditor::feed(Key key) {
+    if (key.isExtended()) {
+        return extendedKey(key.code);
     }
-    if (keyText.size() == 2 && keyText[0] == '\0') {
-        return extendedKey(static_cast<unsigned char>(keyText[1]));
-    }
-    // No key produces any other text.
-    return EditResult::Ignored;
+    return character(static_cast<char>(key.code));
 }
 
-// A one-character key text: the control characters that act as editing keys,
+// A character key: the control characters that act as editing keys,
 // otherwise a character of the text (Ctrl+A and the like included).
 EditResult LineEditor::character(char code) {
     switch (code) {
@@ -72,7 +68,7 @@ EditResult LineEditor::character(char code) {
     }
 }
 
-EditResult LineEditor::extendedKey(unsigned char scanCode) {
+EditResult LineEditor::extendedKey(std::uint8_t scanCode) {
     switch (scanCode) {
         case scan::Left:
             return moveLeft();

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
-#include <string_view>
+
+#include "platform/Key.h"
 
 namespace varno {
 
@@ -15,16 +17,16 @@ enum class EditResult {
 };
 
 // The line being typed into an entry: at most 255 code page 437 characters,
-// an insertion point and the insert flag. It is fed one key text at a time
-// and knows nothing of the screen.
+// an insertion point and the insert flag. It is fed one key at a time and
+// knows nothing of the screen.
 class LineEditor {
   public:
     static constexpr std::size_t maxLength = 255;
     // Tab enters blanks up to the next multiple of this many characters.
     static constexpr std::size_t tabWidth = 8;
 
-    // Handles one key text: one character, or the character 0 and a scan code.
-    EditResult feed(std::string_view keyText);
+    // Handles one key: a character, or a key without one by its scan code.
+    EditResult feed(Key key);
 
     const std::string& text() const { return text_; }
     std::size_t insertionPoint() const { return point_; }
@@ -32,7 +34,7 @@ class LineEditor {
 
   private:
     EditResult character(char code);
-    EditResult extendedKey(unsigned char scanCode);
+    EditResult extendedKey(std::uint8_t scanCode);
 
     // Puts one character at the insertion point as a typed character does.
     bool enterCharacter(char code);

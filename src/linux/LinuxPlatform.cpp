@@ -17,6 +17,8 @@ LinuxPlatform::LinuxPlatform(bool unicode, const ProgramSignals& signals, Printe
       platform_{terminal_, keyboard_, clock_, speaker_, printer_, locks_} {
     // The strings of this terminal's keys (kcub1, kLFT5 ...) join the fixed forms.
     decoder_.addTerminalKeys(terminfoString);
+    // A printer that keeps a character waiting gives way to a Ctrl+C.
+    printer_.watchBreak([this] { return keyboard_.breakTyped(); });
 }
 
 }  // namespace varno

@@ -7,11 +7,11 @@ namespace varno {
 
 namespace {
 
-constexpr KeyResult chr(char c) {
-    return KeyResult{false, static_cast<std::uint8_t>(c)};
+constexpr Key chr(char c) {
+    return Key::character(c);
 }
-constexpr KeyResult ext(std::uint8_t scanCode) {
-    return KeyResult{true, scanCode};
+constexpr Key ext(std::uint8_t scanCode) {
+    return Key::extended(scanCode);
 }
 
 constexpr std::uint8_t escapeByte = 27;
@@ -103,11 +103,11 @@ bool isDigit(std::uint8_t c) {
     return c >= '0' && c <= '9';
 }
 
-DecodedKey key(KeyResult result) {
-    return DecodedKey{result.text(), false};
+DecodedKey key(Key result) {
+    return DecodedKey{result, false};
 }
 DecodedKey refusedCharacter() {
-    return DecodedKey{"", true};
+    return DecodedKey{Key{}, true};
 }
 
 // A final byte ends a control sequence; parameters and intermediates continue it.
@@ -124,13 +124,6 @@ std::uint8_t byteAt(std::string_view bytes, std::size_t index) {
 
 }  // namespace
 
-std::string KeyResult::text() const {
-    if (extended) {
-        return std::string{'\0', static_cast<char>(code)};
-    }
-    return std::string(1, static_cast<char>(code));
-}
-
 std::span<const KeyBinding> keyTable() {
     return keyBindings;
 }
@@ -145,7 +138,7 @@ KeyDecoder::KeyDecoder(bool utf8) : utf8Input_(utf8) {
     }
 }
 
-void KeyDecoder::addSequence(std::string_view bytes, KeyResult key) {
+void KeyDecoder::addSequence(std::string_view bytes, Key key) {
     if (bytes.empty() || bytes == "\x1b") {
         return;
     }
@@ -420,7 +413,7 @@ void KeyDecoder::character(std::uint8_t code, std::vector<DecodedKey>& out) {
     if (capsLock_ && isLetter(code)) {
         code ^= 0x20;
     }
-    out.push_back(key(chr(static_cast<char>(code))));
+    out.push_back(key(Key::character(code)));
 }
 
 }  // namespace varno

@@ -1,6 +1,6 @@
 #pragma once
-// Turns the bytes a terminal sends into the program's key texts: one code page
-// 437 character, or the character 0 followed by a PC scan code. The decoder
+// Turns the bytes a terminal sends into the program's keys: a code page 437
+// character, or a PC scan code. The decoder
 // owns every escape sequence: one table holds the fixed forms that common
 // terminals send and the strings the terminal's own description gives its
 // keys, and one Esc timeout decides when a begun sequence counts as typed.
@@ -16,20 +16,13 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/Key.h"
 
 namespace varno {
 
-// The key text a key of the table gives.
-struct KeyResult {
-    bool extended = false;  // true: the character 0 and the scan code
-    std::uint8_t code = 0;  // the character, or the scan code
-
-    std::string text() const;
-};
-
 // One key of the table, with every way a terminal reports it.
 struct KeyBinding {
-    KeyResult result;
+    Key result;
     // The terminfo capability whose string the terminal in use sends for the
     // key (kcub1, kLFT5, khome, kf1 ...); loaded when the terminal is set up.
     const char* capability = nullptr;
@@ -42,10 +35,10 @@ struct KeyBinding {
 // The one table of keys that arrive as escape sequences or other byte strings.
 std::span<const KeyBinding> keyTable();
 
-// One thing the decoder made of the input: a key text, or a character that
-// has no code page 437 code (refused with the bell).
+// One thing the decoder made of the input: a key, or a character that has no
+// code page 437 code (refused with the bell).
 struct DecodedKey {
-    std::string text;
+    Key key;
     bool refused = false;
 
     friend bool operator==(const DecodedKey&, const DecodedKey&) = default;
@@ -68,7 +61,7 @@ class KeyDecoder {
     // 0 whatever a description calls it), then the strings in the order they
     // were added. An empty string and a lone Esc are ignored (Esc stays the
     // Esc key).
-    void addSequence(std::string_view bytes, KeyResult key);
+    void addSequence(std::string_view bytes, Key key);
     // Adds the terminal's own string of every key of the table, in the
     // table's order, as `capability` gives it for a terminfo name (nullptr
     // where the terminal has none).
@@ -94,8 +87,8 @@ class KeyDecoder {
 
   private:
     struct TableMatch {
-        const KeyResult* exact = nullptr;  // the bytes are a key of the table
-        bool longer = false;               // and they begin a longer one
+        const Key* exact = nullptr;  // the bytes are a key of the table
+        bool longer = false;         // and they begin a longer one
     };
 
     void resolve(bool timedOut, std::vector<DecodedKey>& out);
@@ -110,7 +103,7 @@ class KeyDecoder {
 
     bool utf8Input_;
     bool capsLock_ = false;
-    std::map<std::string, KeyResult, std::less<>> sequences_;
+    std::map<std::string, Key, std::less<>> sequences_;
     // The bytes of a begun sequence, not yet decided.
     std::string pending_;
     // Inside a control sequence too long to be a key, up to its final byte.

@@ -1,7 +1,7 @@
 // Ctrl+C outside an entry: a pause ends at once with the break, whatever keys
 // wait before the Ctrl+C; a poll takes it as the break in its turn; a tone
-// wait lets it wait its turn. "*Break*" stands where the cursor stood, the way
-// out at the start of the next row, and any key then ends the program.
+// wait lets it wait its turn; a printer write that waits gives way to it. "*Break*" stands where
+// the cursor stood, the way out at the start of the next row, and any key then ends the program.
 #include <gtest/gtest.h>
 
 #include "platform/Failures.h"
@@ -103,6 +103,20 @@ TEST_F(ConsoleBreak, CtrlCBehindABellInAnEntryBreaksAfterTheKeysBeforeIt) {
     EXPECT_EQ(row(1), "12*Break*");
     ASSERT_EQ(vp.speaker.bells.size(), 1u);
     EXPECT_EQ(vp.speaker.bells[0], 110ms);
+}
+
+// A printer that keeps a character waiting gives way to a Ctrl+C: the break,
+// not a printer failure, with the characters before it printed.
+TEST_F(ConsoleBreak, CtrlCInAPrinterWriteThatWaitsIsTheBreak) {
+    console.printText("Printing", Separator::Semicolon);
+    vp.printer.breakAtCharacter(3);
+    keys.wait(100ms).type("q");
+    EXPECT_EQ(statusOf([&] { console.printText(Channel::Printer, "abcdef", Separator::Newline); }),
+              exitAfterBreak);
+    EXPECT_EQ(printed(), "ab");
+    EXPECT_EQ(row(1), "Printing*Break*");
+    EXPECT_EQ(row(2), "Hit any key to return to system");
+    EXPECT_TRUE(keys.exhausted());
 }
 
 }  // namespace

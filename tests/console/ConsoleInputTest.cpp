@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Failures.h"
 #include "platform/KeyCodes.h"
@@ -310,6 +313,34 @@ TEST_F(ConsoleInput, RedoRowsScrollAtTheFootOfTheWindow) {
     EXPECT_EQ(row(23), "? 30");
     EXPECT_EQ(row(24), "");
     EXPECT_EQ(row(25), "");
+}
+
+// An entry takes the keys as they come, so that none typed into it is
+// dropped; the program takes them again once it is over, however it ended.
+TEST_F(ConsoleInput, AnEntryTakesTheKeysWhileItReads) {
+    std::vector<KeyReader> whileWaiting;
+    vp.terminal.onPresent = [&](const ScreenImage&) { whileWaiting.push_back(keys.reader()); };
+    struct Case {
+        const char* name;
+        std::function<void()> entry;
+    };
+    const Case cases[] = {
+        {"line entry", [&] { console.lineEntry(); }},
+        {"prompted number, asked again", [&] { console.promptedNumber(); }},
+        {"the break", [&] { breakStatus(); }},
+    };
+    keys.wait(10ms).type("a\r");
+    keys.wait(10ms).type("x\r").wait(10ms).type("5\r");
+    keys.wait(10ms).type("\x03").wait(10ms).type("q");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        whileWaiting.clear();
+        c.entry();
+        ASSERT_FALSE(whileWaiting.empty());
+        EXPECT_TRUE(std::all_of(whileWaiting.begin(), whileWaiting.end(),
+                                [](KeyReader reader) { return reader == KeyReader::Entry; }));
+        EXPECT_EQ(keys.reader(), KeyReader::Program);
+    }
 }
 
 // ---- The break ----

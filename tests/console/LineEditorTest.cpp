@@ -11,13 +11,13 @@
 namespace varno {
 namespace {
 
-using Keys = std::vector<std::string>;
+using Keys = std::vector<Key>;
 
-// The key texts of typing a text, one character a key.
+// The keys of typing a text, one character a key.
 Keys typed(std::string_view text) {
     Keys keys;
     for (char c : text) {
-        keys.emplace_back(1, c);
+        keys.push_back(Key::character(c));
     }
     return keys;
 }
@@ -28,11 +28,11 @@ Keys operator+(Keys a, const Keys& b) {
 }
 
 Keys ext(std::uint8_t scanCode) {
-    return {extendedKey(scanCode)};
+    return {Key::extended(scanCode)};
 }
 
 Keys ctrl(char code) {
-    return {std::string(1, code)};
+    return {Key::character(code)};
 }
 
 const Keys left = ext(scan::Left), right = ext(scan::Right), home = ext(scan::Home),
@@ -50,7 +50,7 @@ struct Outcome {
 
 Outcome feedAll(LineEditor& editor, const Keys& keys) {
     int bells = 0;
-    for (const std::string& key : keys) {
+    for (Key key : keys) {
         if (editor.feed(key) == EditResult::Bell) {
             ++bells;
         }
@@ -198,22 +198,14 @@ TEST(LineEditor, InsertModeRules) {
 TEST(LineEditor, EnterAndBreakEndTheEntry) {
     LineEditor editor;
     feedAll(editor, typed("12") + home);
-    EXPECT_EQ(editor.feed("\r"), EditResult::Enter);
+    EXPECT_EQ(editor.feed(Key::character(ch::Enter)), EditResult::Enter);
     EXPECT_EQ(editor.text(), "12");  // the whole text, wherever the point stood
-    EXPECT_EQ(editor.feed("\x03"), EditResult::Break);
-    EXPECT_EQ(editor.feed("\n"), EditResult::Ignored);
-    EXPECT_EQ(editor.feed(extendedKey(scan::F3)), EditResult::Ignored);
-    EXPECT_EQ(editor.feed(extendedKey(scan::Up)), EditResult::Bell);
-    EXPECT_EQ(editor.feed("a"), EditResult::Changed);
+    EXPECT_EQ(editor.feed(Key::character(ch::CtrlC)), EditResult::Break);
+    EXPECT_EQ(editor.feed(Key::character(ch::LineFeed)), EditResult::Ignored);
+    EXPECT_EQ(editor.feed(Key::extended(scan::F3)), EditResult::Ignored);
+    EXPECT_EQ(editor.feed(Key::extended(scan::Up)), EditResult::Bell);
+    EXPECT_EQ(editor.feed(Key::character('a')), EditResult::Changed);
     EXPECT_EQ(editor.text(), "a2");
-}
-
-TEST(LineEditor, KeyTextsNoKeyProducesAreIgnored) {
-    LineEditor editor;
-    for (const std::string& key : {std::string(), std::string("ab"), std::string("\0ab", 3)}) {
-        EXPECT_EQ(editor.feed(key), EditResult::Ignored);
-    }
-    EXPECT_EQ(editor.text(), "");
 }
 
 TEST(LineEditor, TheTextStopsAt255Characters) {
@@ -244,14 +236,14 @@ TEST(LineEditor, TheTextStopsAt255Characters) {
     }
 }
 
-// Every key text there is, at every insertion point of a short and a full
+// Every key there is, at every insertion point of a short and a full
 // text, in both modes: the line stays within its limits, and a character key
 // puts its code at the point.
 TEST(LineEditor, EveryKeyInEveryPosition) {
     Keys allKeys;
     for (int code = 0; code < 256; ++code) {
-        allKeys.emplace_back(1, static_cast<char>(code));
-        allKeys.push_back(extendedKey(static_cast<std::uint8_t>(code)));
+        allKeys.push_back(Key::character(static_cast<std::uint8_t>(code)));
+        allKeys.push_back(Key::extended(static_cast<std::uint8_t>(code)));
     }
     const std::string functionCodes = "\x02\x03\x05\x06\x08\x09\x0a\x0b\x0d\x0e\x12\x15\x1b";
     for (const std::string& start : {std::string("ab, 12 cd"), std::string(255, 'w')}) {
@@ -260,21 +252,22 @@ TEST(LineEditor, EveryKeyInEveryPosition) {
                 LineEditor prepared;
                 feedAll(prepared, typed(start) + home);
                 for (std::size_t i = 0; i < point; ++i) {
-                    prepared.feed(extendedKey(scan::Right));
+                    prepared.feed(Key::extended(scan::Right));
                 }
                 if (insert) {
-                    prepared.feed(extendedKey(scan::Insert));
+                    prepared.feed(Key::extended(scan::Insert));
                 }
                 ASSERT_EQ(prepared.insertionPoint(), point);
-                for (const std::string& key : allKeys) {
+                for (Key key : allKeys) {
                     LineEditor editor = prepared;
                     const EditResult result = editor.feed(key);
                     ASSERT_LE(editor.text().size(), LineEditor::maxLength);
                     ASSERT_LE(editor.insertionPoint(), editor.text().size());
+                    const char code = static_cast<char>(key.code);
                     const bool characterKey =
-                        key.size() == 1 && functionCodes.find(key[0]) == std::string::npos;
+                        !key.isExtended() && functionCodes.find(code) == std::string::npos;
                     if (characterKey && result == EditResult::Changed) {
-                        ASSERT_EQ(editor.text()[point], key[0]);
+                        ASSERT_EQ(editor.text()[point], code);
                         ASSERT_EQ(editor.insertionPoint(), point + 1);
                         const bool grows = insert || point == start.size();
                         ASSERT_EQ(editor.text().size(), start.size() + (grows ? 1 : 0));

@@ -1,6 +1,5 @@
 #include "support/VirtualPlatform.h"
 
-#include "platform/KeyCodes.h"
 #include "support/ScreenText.h"
 
 namespace varno::testing {
@@ -50,15 +49,25 @@ SteadyTime ScriptedKeyboard::scriptEnd() const {
 
 ScriptedKeyboard& ScriptedKeyboard::type(std::string_view text) {
     for (char c : text) {
-        key(std::string(1, c));
+        key(Key::character(c));
     }
     return *this;
 }
 
-ScriptedKeyboard& ScriptedKeyboard::key(std::string keyText) {
-    keys_.push_back({std::move(keyText), scriptEnd() + pendingWait_});
+ScriptedKeyboard& ScriptedKeyboard::key(Key key) {
+    keys_.push_back({key, scriptEnd() + pendingWait_});
     pendingWait_ = milliseconds{0};
     return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::key(std::string_view keyText) {
+    if (keyText.size() == 1) {
+        return key(Key::character(keyText[0]));
+    }
+    if (keyText.size() == 2 && keyText[0] == '\0') {
+        return key(Key::extended(static_cast<std::uint8_t>(keyText[1])));
+    }
+    throw std::logic_error("a key text is one character, or the character 0 and a scan code");
 }
 
 ScriptedKeyboard& ScriptedKeyboard::wait(milliseconds length) {
@@ -66,13 +75,13 @@ ScriptedKeyboard& ScriptedKeyboard::wait(milliseconds length) {
     return *this;
 }
 
-std::string ScriptedKeyboard::poll() {
+std::optional<Key> ScriptedKeyboard::poll() {
     if (keys_.empty() || keys_.front().availableAt > clock_.steadyNow()) {
-        return {};
+        return std::nullopt;
     }
-    std::string text = std::move(keys_.front().text);
+    const Key key = keys_.front().key;
     keys_.pop_front();
-    return text;
+    return key;
 }
 
 bool ScriptedKeyboard::waitForKey(std::optional<SteadyTime> deadline) {
@@ -107,7 +116,7 @@ std::optional<SteadyTime> ScriptedKeyboard::breakTypedBy(SteadyTime limit) const
         if (key.availableAt > limit) {
             break;
         }
-        if (key.text == std::string(1, ch::CtrlC)) {
+        if (key.key.isBreak()) {
             return key.availableAt;
         }
     }
@@ -179,6 +188,9 @@ std::optional<PrinterFailureKind> RecordingPrinter::endJob() {
 std::optional<PrinterFailureKind> RecordingPrinter::send(std::uint8_t byte) {
     if (offKind_) {
         return offKind_;
+    }
+    if (breakCountdown_ > 0 && --breakCountdown_ == 0) {
+        throw BreakTyped{};
     }
     if (failKind_ && --failCountdown_ == 0) {
         auto kind = failKind_;

@@ -50,26 +50,34 @@ class TestClock : public Clock {
     std::chrono::milliseconds slept_{0};
 };
 
-// A keyboard fed by a script of key texts and steps of time. A key becomes
-// available once the time before it in the script has passed.
+// A keyboard fed by a script of keys and steps of time. A key becomes
+// available once the time before it in the script has passed. The script is
+// typed as the program takes it: the keyboard buffer's limit, and the keys a
+// Ctrl+C drops outside an entry, belong to the terminal's keyboard.
 class ScriptedKeyboard : public Keyboard {
   public:
     explicit ScriptedKeyboard(TestClock& clock) : clock_(clock) {}
 
     // Each character of the text is one key ("100000\r").
     ScriptedKeyboard& type(std::string_view text);
-    // One key text, such as extendedKey(scan::F1).
-    ScriptedKeyboard& key(std::string keyText);
+    // One key, such as Key::extended(scan::F1).
+    ScriptedKeyboard& key(Key key);
+    // One key by the key text the screens see: one character, or the
+    // character 0 and a scan code, such as extendedKey(scan::F1).
+    ScriptedKeyboard& key(std::string_view keyText);
     // Time passes before the next scripted key.
     ScriptedKeyboard& wait(std::chrono::milliseconds length);
 
-    std::string poll() override;
+    std::optional<Key> poll() override;
     bool waitForKey(std::optional<SteadyTime> deadline) override;
     void discardTypeAhead() override;
     // The clock sleeps to `end`, or with EndsPause only to the moment a
     // scripted Ctrl+C comes, if that is sooner.
     bool pauseUntil(SteadyTime end, BreakInPause breakRule) override;
+    void setReader(KeyReader reader) override { reader_ = reader; }
 
+    // Who the program last said takes the keys.
+    KeyReader reader() const { return reader_; }
     bool exhausted() const { return keys_.empty(); }
     std::size_t keysLeft() const { return keys_.size(); }
     // How many times the program waited for a key.
@@ -77,7 +85,7 @@ class ScriptedKeyboard : public Keyboard {
 
   private:
     struct ScriptedKey {
-        std::string text;
+        Key key;
         SteadyTime availableAt;
     };
     SteadyTime scriptEnd() const;
@@ -88,6 +96,7 @@ class ScriptedKeyboard : public Keyboard {
     std::deque<ScriptedKey> keys_;
     std::chrono::milliseconds pendingWait_{0};
     int waits_ = 0;
+    KeyReader reader_ = KeyReader::Program;
 };
 
 // A terminal that keeps the last image it was shown, and on request every one.
@@ -155,6 +164,9 @@ class RecordingPrinter : public PrinterPort {
   public:
     // The n-th character sent from now on (1 = the next) fails once with this kind.
     void failAtCharacter(PrinterFailureKind kind, long n);
+    // The n-th character sent from now on waits for a printer that does not
+    // take it, until a Ctrl+C cuts the wait short (BreakTyped).
+    void breakAtCharacter(long n) { breakCountdown_ = n; }
     // Switched off: every opening fails with this kind until switchOn().
     void switchOff(PrinterFailureKind kind = PrinterFailureKind::DeviceUnavailable) {
         offKind_ = kind;
@@ -181,6 +193,7 @@ class RecordingPrinter : public PrinterPort {
     std::optional<PrinterFailureKind> offKind_;
     std::optional<PrinterFailureKind> failKind_;
     long failCountdown_ = 0;
+    long breakCountdown_ = 0;
 };
 
 class RecordingLocks : public KeyboardLocks {

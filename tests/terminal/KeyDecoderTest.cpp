@@ -9,24 +9,17 @@
 #include <vector>
 
 #include "platform/KeyCodes.h"
+#include "support/KeyPrinting.h"
 
 namespace varno {
 
-// Key texts in failure messages, with their control characters visible.
+// Keys in failure messages, with their control characters visible.
 void PrintTo(const DecodedKey& key, std::ostream* out) {
     if (key.refused) {
         *out << "(refused)";
         return;
     }
-    *out << '"';
-    for (unsigned char c : key.text) {
-        if (c < 0x20 || c >= 0x7f) {
-            *out << "\\x" << std::hex << static_cast<int>(c) << std::dec;
-        } else {
-            *out << c;
-        }
-    }
-    *out << '"';
+    PrintTo(key.key, out);
 }
 
 namespace {
@@ -34,13 +27,13 @@ namespace {
 using namespace std::chrono_literals;
 using Keys = std::vector<DecodedKey>;
 
-DecodedKey keyText(std::string text) {
-    return DecodedKey{std::move(text), false};
+DecodedKey character(char c) {
+    return DecodedKey{Key::character(c), false};
 }
 DecodedKey extended(std::uint8_t scanCode) {
-    return DecodedKey{extendedKey(scanCode), false};
+    return DecodedKey{Key::extended(scanCode), false};
 }
-const DecodedKey refused{"", true};
+const DecodedKey refused{Key{}, true};
 
 // One read from the terminal: its bytes, and the time since the read before.
 struct Read {
@@ -107,15 +100,15 @@ const auto caseName = [](const auto& info) { return std::string(info.param.name)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Characters, KeyDecoderCases, ::testing::Values(
-    DecodeCase{"Letter", oneRead("a"), {keyText("a")}},
-    DecodeCase{"Text", oneRead("8.5"), {keyText("8"), keyText("."), keyText("5")}},
-    DecodeCase{"EnterIs13", oneRead("\r"), {keyText("\r")}},
-    DecodeCase{"LineFeedIs10", oneRead("\n"), {keyText("\n")}},
-    DecodeCase{"Tab", oneRead("\t"), {keyText("\t")}},
-    DecodeCase{"CtrlC", oneRead("\x03"), {keyText("\x03")}},
-    DecodeCase{"CtrlA", oneRead("\x01"), {keyText("\x01")}},
-    DecodeCase{"BackspaceAsDelete", oneRead("\x7f"), {keyText("\b")}},
-    DecodeCase{"BackspaceAsCtrlH", oneRead("\b"), {keyText("\b")}},
+    DecodeCase{"Letter", oneRead("a"), {character('a')}},
+    DecodeCase{"Text", oneRead("8.5"), {character('8'), character('.'), character('5')}},
+    DecodeCase{"EnterIs13", oneRead("\r"), {character('\r')}},
+    DecodeCase{"LineFeedIs10", oneRead("\n"), {character('\n')}},
+    DecodeCase{"Tab", oneRead("\t"), {character('\t')}},
+    DecodeCase{"CtrlC", oneRead("\x03"), {character('\x03')}},
+    DecodeCase{"CtrlA", oneRead("\x01"), {character('\x01')}},
+    DecodeCase{"BackspaceAsDelete", oneRead("\x7f"), {character('\b')}},
+    DecodeCase{"BackspaceAsCtrlH", oneRead("\b"), {character('\b')}},
     DecodeCase{"CtrlAtIsTheNulKey", oneRead(std::string(1, '\0')), {extended(scan::CtrlAt)}}),
     caseName);
 
@@ -146,41 +139,41 @@ INSTANTIATE_TEST_SUITE_P(EscapeSequences, KeyDecoderCases, ::testing::Values(
     DecodeCase{"TwoKeysInOneRead", oneRead("\x1b[D\x1b[3~"),
                {extended(scan::Left), extended(scan::Delete)}},
     DecodeCase{"KeysAndCharactersInOneRead", oneRead("a\x1b[Db"),
-               {keyText("a"), extended(scan::Left), keyText("b")}},
+               {character('a'), extended(scan::Left), character('b')}},
     DecodeCase{"UnknownSequenceGivesNothing", oneRead("\x1b[99z"), {}},
-    DecodeCase{"UnknownSequenceThenALetter", oneRead("\x1b[1;2Qa"), {keyText("a")}},
-    DecodeCase{"UnknownLinuxFormGivesNothing", oneRead("\x1b[[Zx"), {keyText("x")}},
-    DecodeCase{"ControlCharacterEndsASequence", oneRead("\x1b[1\r"), {keyText("\r")}},
+    DecodeCase{"UnknownSequenceThenALetter", oneRead("\x1b[1;2Qa"), {character('a')}},
+    DecodeCase{"UnknownLinuxFormGivesNothing", oneRead("\x1b[[Zx"), {character('x')}},
+    DecodeCase{"ControlCharacterEndsASequence", oneRead("\x1b[1\r"), {character('\r')}},
     DecodeCase{"EscEndsASequence", oneRead("\x1b[1\x1bx"), {extended(scan::AltX)}},
     DecodeCase{"OverlongSequenceIsSwallowedWhole",
-               oneRead("\x1b[" + std::string(60, '1') + "Ax"), {keyText("x")}},
+               oneRead("\x1b[" + std::string(60, '1') + "Ax"), {character('x')}},
     DecodeCase{"OverlongSequenceEndsAtAControlCharacter",
-               oneRead("\x1b[" + std::string(40, '1') + "\r"), {keyText("\r")}},
+               oneRead("\x1b[" + std::string(40, '1') + "\r"), {character('\r')}},
     DecodeCase{"LongestKeptSequenceStillEnds",
-               oneRead("\x1b[" + std::string(29, '1') + "Ax"), {keyText("x")}}),
+               oneRead("\x1b[" + std::string(29, '1') + "Ax"), {character('x')}}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(NumericKeypad, KeyDecoderCases, ::testing::Values(
-    DecodeCase{"Zero", oneRead("\x1bOp"), {keyText("0")}},
-    DecodeCase{"One", oneRead("\x1bOq"), {keyText("1")}},
-    DecodeCase{"Five", oneRead("\x1bOu"), {keyText("5")}},
-    DecodeCase{"FiveXterm", oneRead("\x1bOE"), {keyText("5")}},
-    DecodeCase{"Seven", oneRead("\x1bOw"), {keyText("7")}},
-    DecodeCase{"Nine", oneRead("\x1bOy"), {keyText("9")}},
-    DecodeCase{"Point", oneRead("\x1bOn"), {keyText(".")}},
-    DecodeCase{"Comma", oneRead("\x1bOl"), {keyText(",")}},
-    DecodeCase{"Plus", oneRead("\x1bOk"), {keyText("+")}},
-    DecodeCase{"Minus", oneRead("\x1bOm"), {keyText("-")}},
-    DecodeCase{"Times", oneRead("\x1bOj"), {keyText("*")}},
-    DecodeCase{"Divide", oneRead("\x1bOo"), {keyText("/")}},
-    DecodeCase{"Enter", oneRead("\x1bOM"), {keyText("\r")}},
-    DecodeCase{"DigitsInNumericMode", oneRead("15"), {keyText("1"), keyText("5")}}),
+    DecodeCase{"Zero", oneRead("\x1bOp"), {character('0')}},
+    DecodeCase{"One", oneRead("\x1bOq"), {character('1')}},
+    DecodeCase{"Five", oneRead("\x1bOu"), {character('5')}},
+    DecodeCase{"FiveXterm", oneRead("\x1bOE"), {character('5')}},
+    DecodeCase{"Seven", oneRead("\x1bOw"), {character('7')}},
+    DecodeCase{"Nine", oneRead("\x1bOy"), {character('9')}},
+    DecodeCase{"Point", oneRead("\x1bOn"), {character('.')}},
+    DecodeCase{"Comma", oneRead("\x1bOl"), {character(',')}},
+    DecodeCase{"Plus", oneRead("\x1bOk"), {character('+')}},
+    DecodeCase{"Minus", oneRead("\x1bOm"), {character('-')}},
+    DecodeCase{"Times", oneRead("\x1bOj"), {character('*')}},
+    DecodeCase{"Divide", oneRead("\x1bOo"), {character('/')}},
+    DecodeCase{"Enter", oneRead("\x1bOM"), {character('\r')}},
+    DecodeCase{"DigitsInNumericMode", oneRead("15"), {character('1'), character('5')}}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(EscAndAlt, KeyDecoderCases, ::testing::Values(
-    DecodeCase{"EscAlone", oneRead("\x1b"), {keyText("\x1b")}},
-    DecodeCase{"EscTwice", oneRead("\x1b\x1b"), {keyText("\x1b"), keyText("\x1b")}},
-    DecodeCase{"EscThenASequence", oneRead("\x1b\x1b[D"), {keyText("\x1b"), extended(scan::Left)}},
+    DecodeCase{"EscAlone", oneRead("\x1b"), {character('\x1b')}},
+    DecodeCase{"EscTwice", oneRead("\x1b\x1b"), {character('\x1b'), character('\x1b')}},
+    DecodeCase{"EscThenASequence", oneRead("\x1b\x1b[D"), {character('\x1b'), extended(scan::Left)}},
     DecodeCase{"AltX", oneRead("\x1bx"), {extended(scan::AltX)}},
     DecodeCase{"AltShiftQ", oneRead("\x1bQ"), {extended(scan::AltQ)}},
     DecodeCase{"AltA", oneRead("\x1b" "a"), {extended(scan::AltA)}},
@@ -188,27 +181,27 @@ INSTANTIATE_TEST_SUITE_P(EscAndAlt, KeyDecoderCases, ::testing::Values(
     DecodeCase{"AltOne", oneRead("\x1b" "1"), {extended(scan::Alt1)}},
     DecodeCase{"AltZero", oneRead("\x1b" "0"), {extended(scan::Alt0)}},
     DecodeCase{"AltO", oneRead("\x1bO"), {extended(scan::AltO)}},
-    DecodeCase{"EscThenBracket", oneRead("\x1b["), {keyText("\x1b"), keyText("[")}},
-    DecodeCase{"EscThenPunctuation", oneRead("\x1b."), {keyText("\x1b"), keyText(".")}},
-    DecodeCase{"EscThenEnter", oneRead("\x1b\r"), {keyText("\x1b"), keyText("\r")}},
-    DecodeCase{"EscThenAccent", oneRead("\x1b\xc3\xa9"), {keyText("\x1b"), keyText("\x82")}}),
+    DecodeCase{"EscThenBracket", oneRead("\x1b["), {character('\x1b'), character('[')}},
+    DecodeCase{"EscThenPunctuation", oneRead("\x1b."), {character('\x1b'), character('.')}},
+    DecodeCase{"EscThenEnter", oneRead("\x1b\r"), {character('\x1b'), character('\r')}},
+    DecodeCase{"EscThenAccent", oneRead("\x1b\xc3\xa9"), {character('\x1b'), character('\x82')}}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(Utf8, KeyDecoderCases, ::testing::Values(
-    DecodeCase{"EAcute", oneRead("\xc3\xa9"), {keyText("\x82")}},
-    DecodeCase{"Pound", oneRead("\xc2\xa3"), {keyText("\x9c")}},
-    DecodeCase{"Half", oneRead("\xc2\xbd"), {keyText("\xab")}},
-    DecodeCase{"BoxDrawing", oneRead("\xe2\x94\x80"), {keyText("\xc4")}},
-    DecodeCase{"Smiley", oneRead("\xe2\x98\xba"), {keyText("\x01")}},
+    DecodeCase{"EAcute", oneRead("\xc3\xa9"), {character('\x82')}},
+    DecodeCase{"Pound", oneRead("\xc2\xa3"), {character('\x9c')}},
+    DecodeCase{"Half", oneRead("\xc2\xbd"), {character('\xab')}},
+    DecodeCase{"BoxDrawing", oneRead("\xe2\x94\x80"), {character('\xc4')}},
+    DecodeCase{"Smiley", oneRead("\xe2\x98\xba"), {character('\x01')}},
     DecodeCase{"EuroHasNoCode", oneRead("\xe2\x82\xac"), {refused}},
     DecodeCase{"EmojiHasNoCode", oneRead("\xf0\x9f\x98\x80"), {refused}},
-    DecodeCase{"RefusedThenTyping", oneRead("\xe2\x82\xac" "1"), {refused, keyText("1")}},
+    DecodeCase{"RefusedThenTyping", oneRead("\xe2\x82\xac" "1"), {refused, character('1')}},
     DecodeCase{"LoneContinuationByte", oneRead("\x80"), {refused}},
     DecodeCase{"InvalidLeadByte", oneRead("\xff"), {refused}},
     DecodeCase{"OverlongTwoBytes", oneRead("\xc0\x80"), {refused, refused}},
     DecodeCase{"OverlongThreeBytes", oneRead("\xe0\x80\x80"), {refused}},
     DecodeCase{"Surrogate", oneRead("\xed\xa0\x80"), {refused}},
-    DecodeCase{"CutShortByALetter", oneRead("\xc3" "a"), {refused, keyText("a")}},
+    DecodeCase{"CutShortByALetter", oneRead("\xc3" "a"), {refused, character('a')}},
     DecodeCase{"CutShortByEsc", oneRead("\xc3\x1bx"), {refused, extended(scan::AltX)}},
     DecodeCase{"CutShortByTime", oneRead("\xc3"), {refused}}),
     caseName);
@@ -219,32 +212,32 @@ INSTANTIATE_TEST_SUITE_P(SplitBetweenReads, KeyDecoderCases, ::testing::Values(
     DecodeCase{"AfterTheBracket", reads({"\x1b[", "D"}), {extended(scan::Left)}},
     DecodeCase{"InTheParameters", reads({"\x1b[1;", "5D"}), {extended(scan::CtrlLeft)}},
     DecodeCase{"ByteByByte", reads({"\x1b", "[", "3", "~"}), {extended(scan::Delete)}},
-    DecodeCase{"KeypadAfterO", reads({"\x1bO", "p"}), {keyText("0")}},
+    DecodeCase{"KeypadAfterO", reads({"\x1bO", "p"}), {character('0')}},
     DecodeCase{"LinuxFunctionKey", reads({"\x1b[[", "A"}), {extended(scan::F1)}},
     DecodeCase{"AltLetter", reads({"\x1b", "x"}), {extended(scan::AltX)}},
-    DecodeCase{"Utf8Character", reads({"\xe2\x94", "\x80"}), {keyText("\xc4")}},
-    DecodeCase{"UnknownSequence", reads({"\x1b[99", "z", "a"}), {keyText("a")}},
+    DecodeCase{"Utf8Character", reads({"\xe2\x94", "\x80"}), {character('\xc4')}},
+    DecodeCase{"UnknownSequence", reads({"\x1b[99", "z", "a"}), {character('a')}},
     DecodeCase{"OverlongSequence",
                reads({"\x1b[" + std::string(20, '1'), std::string(30, '2'), "Ab"}),
-               {keyText("b")}},
+               {character('b')}},
     DecodeCase{"CharactersAroundASequence", reads({"ab\x1b[", "Dc"}),
-               {keyText("a"), keyText("b"), extended(scan::Left), keyText("c")}}),
+               {character('a'), character('b'), extended(scan::Left), character('c')}}),
     caseName);
 
 // Once the Esc timeout has run out, what was begun counts as typed and the
 // bytes after it count on their own.
 INSTANTIATE_TEST_SUITE_P(Timeouts, KeyDecoderCases, ::testing::Values(
     DecodeCase{"EscThenLateBracket", oneRead("\x1b") + late("[D"),
-               {keyText("\x1b"), keyText("["), keyText("D")}},
+               {character('\x1b'), character('['), character('D')}},
     DecodeCase{"EscBracketThenLateFinal", oneRead("\x1b[") + late("D"),
-               {keyText("\x1b"), keyText("["), keyText("D")}},
+               {character('\x1b'), character('['), character('D')}},
     DecodeCase{"EscThenLateLetter", oneRead("\x1b") + late("x"),
-               {keyText("\x1b"), keyText("x")}},
+               {character('\x1b'), character('x')}},
     DecodeCase{"AltOThenLateLetter", oneRead("\x1bO") + late("p"),
-               {extended(scan::AltO), keyText("p")}},
-    DecodeCase{"BrokenSequenceIsDropped", oneRead("\x1b[1;5") + late("D"), {keyText("D")}},
+               {extended(scan::AltO), character('p')}},
+    DecodeCase{"BrokenSequenceIsDropped", oneRead("\x1b[1;5") + late("D"), {character('D')}},
     DecodeCase{"OverlongSequenceEndsWithTheTime",
-               oneRead("\x1b[" + std::string(40, '1')) + late("2"), {keyText("2")}},
+               oneRead("\x1b[" + std::string(40, '1')) + late("2"), {character('2')}},
     DecodeCase{"Utf8ThenLateContinuation", oneRead("\xc3") + late("\xa9"), {refused, refused}},
     DecodeCase{"JustWithinTheTimeout",
                oneRead("\x1b") + Read{"[D", KeyDecoder::escapeTimeout - 1ms},
@@ -253,13 +246,13 @@ INSTANTIATE_TEST_SUITE_P(Timeouts, KeyDecoderCases, ::testing::Values(
 
 // Ctrl+C is the break: it ends whatever was begun and is a key of its own.
 INSTANTIATE_TEST_SUITE_P(CtrlCBreaks, KeyDecoderCases, ::testing::Values(
-    DecodeCase{"AfterEsc", oneRead("\x1b\x03"), {keyText("\x1b"), keyText("\x03")}},
-    DecodeCase{"InASequence", oneRead("\x1b[1;\x03"), {keyText("\x03")}},
-    DecodeCase{"InAUtf8Character", oneRead("\xe2\x94\x03"), {refused, keyText("\x03")}},
+    DecodeCase{"AfterEsc", oneRead("\x1b\x03"), {character('\x1b'), character('\x03')}},
+    DecodeCase{"InASequence", oneRead("\x1b[1;\x03"), {character('\x03')}},
+    DecodeCase{"InAUtf8Character", oneRead("\xe2\x94\x03"), {refused, character('\x03')}},
     DecodeCase{"InAnOverlongSequence", oneRead("\x1b[" + std::string(40, '1') + "\x03"),
-               {keyText("\x03")}},
+               {character('\x03')}},
     DecodeCase{"TypedAhead", oneRead("12\x03" "3"),
-               {keyText("1"), keyText("2"), keyText("\x03"), keyText("3")}}),
+               {character('1'), character('2'), character('\x03'), character('3')}}),
     caseName);
 // clang-format on
 
@@ -270,7 +263,7 @@ TEST(KeyDecoderTest, CtrlCNeedsNoTimeout) {
         decoder.feed(before, SteadyTime{0});
         const Keys keys = decoder.feed("\x03", SteadyTime{1});
         ASSERT_FALSE(keys.empty()) << "after " << before.size() << " bytes";
-        EXPECT_EQ(keys.back(), keyText("\x03"));
+        EXPECT_EQ(keys.back(), character('\x03'));
         EXPECT_FALSE(decoder.pending());
     }
 }
@@ -297,7 +290,7 @@ TEST(KeyDecoderTest, LoneEscIsTheEscKeyAtTheDeadline) {
     KeyDecoder decoder;
     decoder.feed("\x1b", SteadyTime{0});
     EXPECT_TRUE(decoder.elapse(KeyDecoder::escapeTimeout - 1ms).empty());
-    EXPECT_EQ(decoder.elapse(KeyDecoder::escapeTimeout), Keys{keyText("\x1b")});
+    EXPECT_EQ(decoder.elapse(KeyDecoder::escapeTimeout), Keys{character('\x1b')});
     EXPECT_FALSE(decoder.pending());
 }
 
@@ -308,35 +301,36 @@ TEST(KeyDecoderTest, ResetDropsWhatWasBegun) {
         ASSERT_TRUE(decoder.pending());
         decoder.reset();
         EXPECT_FALSE(decoder.pending());
-        EXPECT_EQ(decoder.feed("D", SteadyTime{1}), Keys{keyText("D")});
+        EXPECT_EQ(decoder.feed("D", SteadyTime{1}), Keys{character('D')});
     }
 }
 
 TEST(KeyDecoderTest, CapsLockSwapsTheCaseOfLettersOnly) {
     KeyDecoder decoder;
     decoder.setCapsLock(true);
-    EXPECT_EQ(decode(decoder, oneRead("aZ1 x")),
-              (Keys{keyText("A"), keyText("z"), keyText("1"), keyText(" "), keyText("X")}));
+    EXPECT_EQ(
+        decode(decoder, oneRead("aZ1 x")),
+        (Keys{character('A'), character('z'), character('1'), character(' '), character('X')}));
     // Keys that are not letters typed, and letters beyond ASCII, are untouched.
     EXPECT_EQ(decode(decoder, oneRead("\x1bx")), Keys{extended(scan::AltX)});
-    EXPECT_EQ(decode(decoder, oneRead("\xc3\xa9")), Keys{keyText("\x82")});
+    EXPECT_EQ(decode(decoder, oneRead("\xc3\xa9")), Keys{character('\x82')});
     EXPECT_EQ(decode(decoder, oneRead("\x1b[D")), Keys{extended(scan::Left)});
     // Esc and "[" typed quickly: the bracket is no letter, the letter after it is.
     EXPECT_EQ(decode(decoder, oneRead("\x1b[") + late("d")),
-              (Keys{keyText("\x1b"), keyText("["), keyText("D")}));
+              (Keys{character('\x1b'), character('['), character('D')}));
 
     decoder.setCapsLock(false);
-    EXPECT_EQ(decode(decoder, oneRead("aZ")), (Keys{keyText("a"), keyText("Z")}));
+    EXPECT_EQ(decode(decoder, oneRead("aZ")), (Keys{character('a'), character('Z')}));
 }
 
 TEST(KeyDecoderTest, Latin1InputWhereTheLocaleIsNotUtf8) {
     KeyDecoder decoder(false);
-    EXPECT_EQ(decode(decoder, oneRead("\xe9")), Keys{keyText("\x82")});
-    EXPECT_EQ(decode(decoder, oneRead("\xa3")), Keys{keyText("\x9c")});
+    EXPECT_EQ(decode(decoder, oneRead("\xe9")), Keys{character('\x82')});
+    EXPECT_EQ(decode(decoder, oneRead("\xa3")), Keys{character('\x9c')});
     // The currency sign has no code page 437 code.
     EXPECT_EQ(decode(decoder, oneRead("\xa4")), Keys{refused});
     EXPECT_EQ(decode(decoder, oneRead("\xe9\x1b[D")),
-              (Keys{keyText("\x82"), extended(scan::Left)}));
+              (Keys{character('\x82'), extended(scan::Left)}));
 }
 
 // Every fixed form of the table reaches its own key, whole and split at any
@@ -351,7 +345,7 @@ TEST(KeyDecoderTest, EverySequenceOfTheTableDecodesToItsKey) {
                 const Keys rest = decoder.feed(sequence.substr(split), SteadyTime{1});
                 keys.insert(keys.end(), rest.begin(), rest.end());
                 EXPECT_FALSE(decoder.pending()) << binding.capability << " split at " << split;
-                EXPECT_EQ(keys, Keys{keyText(binding.result.text())})
+                EXPECT_EQ(keys, (Keys{DecodedKey{binding.result, false}}))
                     << binding.capability << " split at " << split;
             }
         }
@@ -384,19 +378,20 @@ TEST_F(TerminalKeysTest, StringsTheFixedFormsLackAreLearned) {
               {"kc1", "\x1b?p"},         // its keypad 1
               {"kdch1", "\x7f"},         // Delete where Backspace sends Ctrl+H
               {"kLFT5", "\x1b[1;5D"}});  // the same as a fixed form
-    EXPECT_EQ(decodeText("\x1b[G"), Keys{keyText("5")});
+    EXPECT_EQ(decodeText("\x1b[G"), Keys{character('5')});
     EXPECT_EQ(decodeText("\x1b\t"), Keys{extended(scan::ShiftTab)});
     EXPECT_EQ(decodeText("\x1b"
                          "A"),
               Keys{extended(scan::Up)});
-    EXPECT_EQ(decodeText("\x1b?p"), Keys{keyText("1")});
-    EXPECT_EQ(decodeText("\x7f\b"), (Keys{extended(scan::Delete), keyText("\b")}));
+    EXPECT_EQ(decodeText("\x1b?p"), Keys{character('1')});
+    EXPECT_EQ(decodeText("\x7f\b"), (Keys{extended(scan::Delete), character('\b')}));
     EXPECT_EQ(decodeText("\x1b[1;5D"), Keys{extended(scan::CtrlLeft)});
     // Split between reads, and with the keys of other forms around them.
-    EXPECT_EQ(decode(decoder_, reads({"x\x1b", "[", "G\x1b", "\t\x1b[D"})),
-              (Keys{keyText("x"), keyText("5"), extended(scan::ShiftTab), extended(scan::Left)}));
+    EXPECT_EQ(
+        decode(decoder_, reads({"x\x1b", "[", "G\x1b", "\t\x1b[D"})),
+        (Keys{character('x'), character('5'), extended(scan::ShiftTab), extended(scan::Left)}));
     // What only begins a learned string counts as it does elsewhere.
-    EXPECT_EQ(decodeText("\x1b?"), (Keys{keyText("\x1b"), keyText("?")}));
+    EXPECT_EQ(decodeText("\x1b?"), (Keys{character('\x1b'), character('?')}));
     EXPECT_EQ(decodeText("\x1b"
                          "B"),
               Keys{extended(scan::AltB)});
@@ -407,7 +402,8 @@ TEST_F(TerminalKeysTest, StringsTheFixedFormsLackAreLearned) {
 // keypad's application mode itself, so the keys give what they are marked.
 TEST_F(TerminalKeysTest, FixedFormsWinOverADescription) {
     describe({{"ka1", "\x1bOq"}, {"kc1", "\x1bOp"}, {"kf5", "\x1bOt"}, {"kf1", "\x1bOP"}});
-    EXPECT_EQ(decodeText("\x1bOq\x1bOp\x1bOt"), (Keys{keyText("1"), keyText("0"), keyText("4")}));
+    EXPECT_EQ(decodeText("\x1bOq\x1bOp\x1bOt"),
+              (Keys{character('1'), character('0'), character('4')}));
     EXPECT_EQ(decodeText("\x1bOP"), Keys{extended(scan::F1)});
 }
 
@@ -423,16 +419,16 @@ TEST_F(TerminalKeysTest, FirstKeyOfTheTableKeepsASharedString) {
 TEST_F(TerminalKeysTest, StringsThatBeginOneAnother) {
     describe({{"kf6", "\x1b[2"}, {"kent", "\x1b[1;5"}});
     EXPECT_EQ(decodeText("\x1b[1;5D"), Keys{extended(scan::CtrlLeft)});
-    EXPECT_EQ(decodeText("\x1b[1;5"), Keys{keyText("\r")});
-    EXPECT_EQ(decodeText("\x1b[1;5x"), (Keys{keyText("\r"), keyText("x")}));
+    EXPECT_EQ(decodeText("\x1b[1;5"), Keys{character('\r')});
+    EXPECT_EQ(decodeText("\x1b[1;5x"), (Keys{character('\r'), character('x')}));
     EXPECT_EQ(decodeText("\x1b[2"), Keys{extended(scan::F6)});
     EXPECT_EQ(decodeText("\x1b[2~"), Keys{extended(scan::Insert)});
 }
 
 TEST_F(TerminalKeysTest, EmptyStringsAndALoneEscAreIgnored) {
     describe({{"kf1", ""}, {"kf2", "\x1b"}});
-    EXPECT_EQ(decodeText("\x1b"), Keys{keyText("\x1b")});
-    EXPECT_EQ(decodeText("a"), Keys{keyText("a")});
+    EXPECT_EQ(decodeText("\x1b"), Keys{character('\x1b')});
+    EXPECT_EQ(decodeText("a"), Keys{character('a')});
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <cerrno>
 
 #include "platform/Failures.h"
-#include "platform/KeyCodes.h"
 
 namespace varno {
 
@@ -39,12 +38,12 @@ TerminalKeyboard::TerminalKeyboard(KeyDecoder& decoder, ResizableDisplay& displa
       signals_(signals),
       input_(input) {}
 
-std::string TerminalKeyboard::poll() {
+std::optional<Key> TerminalKeyboard::poll() {
     service();
     if (!keyReady()) {
-        return {};
+        return std::nullopt;
     }
-    std::string key = std::move(keys_.front());
+    const Key key = keys_.front();
     keys_.pop_front();
     return key;
 }
@@ -90,6 +89,18 @@ bool TerminalKeyboard::pauseUntil(SteadyTime end, BreakInPause breakRule) {
     }
 }
 
+void TerminalKeyboard::setReader(KeyReader reader) {
+    reader_ = reader;
+    if (reader_ == KeyReader::Program) {
+        dropAsTheBufferWould();
+    }
+}
+
+bool TerminalKeyboard::breakTyped() {
+    service();
+    return breakAmongKeys();
+}
+
 void TerminalKeyboard::discardTypeAhead() {
     display_.followSize();
     char buffer[readSize];
@@ -114,11 +125,23 @@ bool TerminalKeyboard::inputReady() const {
     return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 
+// Outside an entry everything that came is read, and what the buffer has no
+// room for is dropped. An entry reads no more bytes than the buffer has room
+// for keys (a key is at least one byte): the terminal keeps the rest of a
+// paste until the entry has taken the keys before it. `ready`: a poll has
+// just found input, so the first read needs none.
 int TerminalKeyboard::readAvailable(bool ready) {
     int total = 0;
     char buffer[readSize];
     while (ready || inputReady()) {
-        const ssize_t count = ::read(input_, buffer, sizeof buffer);
+        std::size_t wanted = sizeof buffer;
+        if (reader_ == KeyReader::Entry) {
+            wanted = std::min(wanted, room());
+            if (wanted == 0) {
+                break;
+            }
+        }
+        const ssize_t count = ::read(input_, buffer, wanted);
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -128,8 +151,8 @@ int TerminalKeyboard::readAvailable(bool ready) {
         total += static_cast<int>(count);
         take(decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(count)),
                            clock_.steadyNow()));
-        // A read that did not fill the buffer took all there was.
-        if (static_cast<std::size_t>(count) < readSize) {
+        // A read that did not fill what it asked for took all there was.
+        if (static_cast<std::size_t>(count) < wanted) {
             break;
         }
         ready = false;
@@ -142,9 +165,43 @@ void TerminalKeyboard::take(const std::vector<DecodedKey>& decoded) {
         if (key.refused) {
             speaker_.bell();
         } else {
-            keys_.push_back(key.text);
+            hold(key.key);
         }
     }
+}
+
+// The PC keyboard buffer held 15 keys and refused the rest; a paste of
+// thousands of keys at the menu would otherwise cost a tone each. A Ctrl+C
+// is the break, which drops the keys typed ahead of it, so it is never
+// refused: it comes first at the next poll, pause or printer wait.
+void TerminalKeyboard::hold(Key key) {
+    if (reader_ == KeyReader::Entry) {
+        keys_.push_back(key);
+        return;
+    }
+    if (key.isBreak()) {
+        keys_.clear();
+        keys_.push_back(key);
+        return;
+    }
+    if (keys_.size() < typeAheadLimit) {
+        keys_.push_back(key);
+    }
+}
+
+void TerminalKeyboard::dropAsTheBufferWould() {
+    const auto breakKey =
+        std::find_if(keys_.begin(), keys_.end(), [](Key key) { return key.isBreak(); });
+    if (breakKey != keys_.end()) {
+        keys_.erase(keys_.begin(), breakKey);
+    }
+    if (keys_.size() > typeAheadLimit) {
+        keys_.resize(typeAheadLimit);
+    }
+}
+
+std::size_t TerminalKeyboard::room() const {
+    return keys_.size() < typeAheadLimit ? typeAheadLimit - keys_.size() : 0;
 }
 
 bool TerminalKeyboard::keyReady() const {
@@ -152,12 +209,14 @@ bool TerminalKeyboard::keyReady() const {
 }
 
 bool TerminalKeyboard::breakAmongKeys() const {
-    const std::string breakKey(1, ch::CtrlC);
-    return std::find(keys_.begin(), keys_.end(), breakKey) != keys_.end();
+    return std::any_of(keys_.begin(), keys_.end(), [](Key key) { return key.isBreak(); });
 }
 
 TerminalKeyboard::Wake TerminalKeyboard::sleepUntilInput(int timeoutMilliseconds) {
-    pollfd watched[2] = {{input_, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
+    // An entry whose buffer is full (while the too-small notice holds its
+    // keys) leaves the input in the terminal, and so does not wake for it.
+    const bool readsInput = reader_ == KeyReader::Program || room() > 0;
+    pollfd watched[2] = {{readsInput ? input_ : -1, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
     const int ready = ::poll(watched, 2, timeoutMilliseconds);
     foundEmptyAt_.reset();
     if (ready <= 0) {

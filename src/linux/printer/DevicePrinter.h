@@ -8,6 +8,7 @@
 
 #include "linux/printer/PrinterTimeouts.h"
 #include "linux/system/ProgramSignals.h"
+#include "linux/system/SignalWait.h"
 #include "platform/PrinterPort.h"
 
 namespace varno {
@@ -15,8 +16,12 @@ namespace varno {
 class DevicePrinter : public PrinterPort {
   public:
     DevicePrinter(std::string path, const ProgramSignals& signals,
-                  std::chrono::milliseconds writeWait = printerWriteWait)
-        : path_(std::move(path)), signals_(signals), writeWait_(writeWait) {}
+                  std::chrono::milliseconds writeWait = printerWriteWait,
+                  BreakCheck breakCheck = {})
+        : path_(std::move(path)),
+          signals_(signals),
+          writeWait_(writeWait),
+          breakCheck_(std::move(breakCheck)) {}
     ~DevicePrinter() override { close(); }
     DevicePrinter(const DevicePrinter&) = delete;
     DevicePrinter& operator=(const DevicePrinter&) = delete;
@@ -24,7 +29,8 @@ class DevicePrinter : public PrinterPort {
     // DeviceUnavailable when the device cannot be opened for writing; the
     // failure its status shows when it is not ready.
     std::optional<PrinterFailureKind> open(std::string_view jobName) override;
-    // A signal that asks the program to end cuts a write's wait short.
+    // A signal that asks the program to end cuts a write's wait short, and
+    // so does a Ctrl+C (BreakTyped).
     std::optional<PrinterFailureKind> send(std::uint8_t byte) override;
     std::optional<PrinterFailureKind> endJob() override { return std::nullopt; }
     void close() override;
@@ -36,6 +42,7 @@ class DevicePrinter : public PrinterPort {
     std::string path_;
     const ProgramSignals& signals_;
     std::chrono::milliseconds writeWait_;
+    BreakCheck breakCheck_;
     int fd_ = -1;
 };
 

@@ -40,7 +40,8 @@ std::optional<PrinterFailureKind> LinePrinter::open(std::string_view jobName) {
         return std::nullopt;
     }
     for (const std::string& path : settings_.devices) {
-        auto device = std::make_unique<DevicePrinter>(path, signals_, settings_.writeWait);
+        auto device =
+            std::make_unique<DevicePrinter>(path, signals_, settings_.writeWait, breakCheck_);
         const std::optional<PrinterFailureKind> failure = device->open(jobName);
         if (failure == PrinterFailureKind::DeviceUnavailable) {
             continue;
@@ -82,6 +83,11 @@ void LinePrinter::close() {
         active_ = nullptr;
     }
     device_.reset();
+}
+
+void LinePrinter::watchBreak(BreakCheck breakCheck) {
+    breakCheck_ = breakCheck;
+    spooler_.watchBreak(std::move(breakCheck));
 }
 
 std::vector<std::string> LinePrinter::finish(bool unfinished) {

@@ -50,9 +50,14 @@ class LinePrinter : public PrinterPort {
     // every line once.
     std::vector<std::string> finish(bool unfinished);
 
+    // From now on a Ctrl+C that the check finds cuts short a write that
+    // waits for the printer (BreakTyped).
+    void watchBreak(BreakCheck breakCheck);
+
   private:
     PrinterSettings settings_;
     const ProgramSignals& signals_;
+    BreakCheck breakCheck_;
     std::unique_ptr<DevicePrinter> device_;
     SpoolerPrinter spooler_;
     std::unique_ptr<FilePrinter> file_;

@@ -88,8 +88,10 @@ std::optional<PrinterFailureKind> SpoolerPrinter::send(std::uint8_t byte) {
 }
 
 std::optional<PrinterFailureKind> SpoolerPrinter::write(const std::string& bytes) {
-    // A report cut off by a signal stops at the end of its line.
-    const SignalWait signals(signals_);
+    // A report cut off by a signal stops at the end of its line; one cut off
+    // by a Ctrl+C stops where lp stopped reading it, and it is the break,
+    // not lp, that the program's end reports it for.
+    const SignalWait signals(signals_, breakCheck_);
     signals.check();
     const int error = writeWithin(job_->input(), bytes, waits_.write, signals);
     if (error == 0) {

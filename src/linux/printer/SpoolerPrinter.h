@@ -12,6 +12,7 @@
 #include "linux/printer/PrinterTimeouts.h"
 #include "linux/printer/SpoolerProcess.h"
 #include "linux/system/ProgramSignals.h"
+#include "linux/system/SignalWait.h"
 #include "platform/PrinterPort.h"
 #include "printing/JobText.h"
 
@@ -56,6 +57,10 @@ class SpoolerPrinter : public PrinterPort {
     // Whether the last opening found no `lp` on the search path.
     bool missing() const { return missing_; }
 
+    // A Ctrl+C found by the check while a write waits for `lp` cuts the
+    // wait short (BreakTyped); the program's end then cancels the job.
+    void watchBreak(BreakCheck breakCheck) { breakCheck_ = std::move(breakCheck); }
+
   private:
     std::string findSpooler() const;
     // Writes the bytes to the job's `lp`; on a failure, the job is cancelled.
@@ -68,6 +73,7 @@ class SpoolerPrinter : public PrinterPort {
     std::string searchPath_;
     const ProgramSignals& signals_;
     SpoolerWaits waits_;
+    BreakCheck breakCheck_;
     std::optional<SpoolerProcess> job_;
     JobText text_;
     // Jobs handed on whose lp has not been seen to end.

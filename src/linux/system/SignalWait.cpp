@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "platform/Failures.h"
+#include "platform/Keyboard.h"
 
 namespace varno {
 
@@ -19,6 +20,11 @@ bool SignalWait::sleep(int fd, short events, std::chrono::milliseconds wait) con
         // emptying the pipe here loses nothing for them.
         signals_.drainWake();
         check();
+    }
+    // A wait below the keyboard sleeps in slices of a few milliseconds at
+    // most (notReadyRetryInterval), so a Ctrl+C is found soon after it came.
+    if (breakCheck_ && breakCheck_()) {
+        throw BreakTyped{};
     }
     return ready > 0 && fd >= 0 && watched[1].revents != 0;
 }

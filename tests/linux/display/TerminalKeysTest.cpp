@@ -49,8 +49,8 @@ std::vector<DecodedKey> decodeWith(const char* type, std::string_view bytes) {
     return keys;
 }
 
-DecodedKey keyText(std::string text) {
-    return DecodedKey{std::move(text), false};
+DecodedKey keyOf(Key key) {
+    return DecodedKey{key, false};
 }
 
 struct DescribedKey {
@@ -74,12 +74,12 @@ TEST_P(DescribedKeys, DecodeToTheirKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, DescribedKeys,
-    ::testing::Values(DescribedKey{"LinuxKeypadFive", "linux", "\x1b[G", keyText("5")},
-                      DescribedKey{"LinuxShiftTab", "linux", "\x1b\t",
-                                   keyText(extendedKey(scan::ShiftTab))},
-                      DescribedKey{"Vt52Up", "vt52", "\033A", keyText(extendedKey(scan::Up))},
-                      DescribedKey{"Vt52KeypadOne", "vt52", "\x1b?p", keyText("1")},
-                      DescribedKey{"SunDelete", "sun", "\x7f", keyText(extendedKey(scan::Delete))}),
+    ::testing::Values(
+        DescribedKey{"LinuxKeypadFive", "linux", "\x1b[G", keyOf(Key::character('5'))},
+        DescribedKey{"LinuxShiftTab", "linux", "\x1b\t", keyOf(Key::extended(scan::ShiftTab))},
+        DescribedKey{"Vt52Up", "vt52", "\033A", keyOf(Key::extended(scan::Up))},
+        DescribedKey{"Vt52KeypadOne", "vt52", "\x1b?p", keyOf(Key::character('1'))},
+        DescribedKey{"SunDelete", "sun", "\x7f", keyOf(Key::extended(scan::Delete))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every capability the table names is a string of some description: a name

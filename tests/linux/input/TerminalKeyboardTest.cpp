@@ -1,7 +1,10 @@
-// The keyboard's pauses on a pipe in place of the terminal: they last their
+// The keyboard on a pipe in place of the terminal. Its pauses last their
 // length whatever wakes them, keep the keys typed meanwhile, end at once for a
 // Ctrl+C (unless it is to wait its turn) and for a signal that ends the
-// program, show the screen again after a size change, and never spin.
+// program, show the screen again after a size change, and never spin. Keys
+// typed ahead outside an entry are held as the PC keyboard buffer held them
+// (15, the rest dropped); a Ctrl+C is never dropped and drops the keys before
+// it; an entry takes a paste whole.
 #include "linux/input/TerminalKeyboard.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +16,22 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "linux/system/BoundedWrite.h"
 #include "linux/system/SystemClock.h"
 #include "platform/Failures.h"
+#include "support/KeyPrinting.h"
 
 namespace varno {
 namespace {
 
 using namespace std::chrono_literals;
+
+constexpr Key breakKey = Key::character(ch::CtrlC);
 
 // A display that shows the screen again whenever a size change was noted.
 class CountingDisplay : public ResizableDisplay {
@@ -85,6 +97,9 @@ class TerminalKeyboardPause : public ::testing::Test {
     }
     // Something that happens a while after the pause has begun.
     void after(std::chrono::milliseconds delay, std::function<void()> action) {
+        if (later_.joinable()) {
+            later_.join();
+        }
         later_ = std::thread([delay, action = std::move(action)] {
             std::this_thread::sleep_for(delay);
             action();
@@ -112,6 +127,15 @@ class TerminalKeyboardPause : public ::testing::Test {
     TerminalKeyboard keyboard{decoder, display, speaker, clock, signals, typed_.fds[0]};
     bool breakSeen = false;
 
+    // Every key that waits now, in order.
+    std::vector<Key> pollAll() {
+        std::vector<Key> keys;
+        while (const std::optional<Key> key = keyboard.poll()) {
+            keys.push_back(*key);
+        }
+        return keys;
+    }
+
   private:
     std::thread later_;
 };
@@ -131,19 +155,19 @@ TEST_F(TerminalKeyboardPause, KeysTypedMeanwhileAreKeptAndThePauseGoesOnWithoutS
     EXPECT_GE(lasted, 300ms);
     EXPECT_FALSE(breakSeen);
     EXPECT_LT(used, 100ms) << "the pause spun with a key waiting";
-    EXPECT_EQ(keyboard.poll(), "a");
-    EXPECT_EQ(keyboard.poll(), "b");
-    EXPECT_EQ(keyboard.poll(), "");
+    EXPECT_EQ(keyboard.poll(), Key::character('a'));
+    EXPECT_EQ(keyboard.poll(), Key::character('b'));
+    EXPECT_EQ(keyboard.poll(), std::nullopt);
 }
 
-TEST_F(TerminalKeyboardPause, CtrlCEndsItAtOnceAndStaysAmongTheKeys) {
-    after(50ms, [this] { type("x\x03"); });
+TEST_F(TerminalKeyboardPause, CtrlCEndsItAtOnceAndComesBeforeTheKeysTypedAheadOfIt) {
+    after(50ms, [this] { type("x\x03y"); });
     const auto lasted = pauseFor(5000ms);
     EXPECT_TRUE(breakSeen);
     EXPECT_LT(lasted, 2000ms);
-    EXPECT_EQ(keyboard.poll(), "x");
-    EXPECT_EQ(keyboard.poll(), "\x03");
-    EXPECT_EQ(keyboard.poll(), "");
+    EXPECT_EQ(keyboard.poll(), breakKey);
+    EXPECT_EQ(keyboard.poll(), Key::character('y'));
+    EXPECT_EQ(keyboard.poll(), std::nullopt);
 }
 
 TEST_F(TerminalKeyboardPause, CtrlCTypedBeforeEndsItWithoutASleep) {
@@ -152,11 +176,15 @@ TEST_F(TerminalKeyboardPause, CtrlCTypedBeforeEndsItWithoutASleep) {
     EXPECT_TRUE(breakSeen);
 }
 
-TEST_F(TerminalKeyboardPause, CtrlCThatWaitsItsTurnLetsThePauseLast) {
-    type("\x03");
+// A tone's wait: the Ctrl+C typed behind a flood lets the tone play out and
+// is the first key the poll after it meets.
+TEST_F(TerminalKeyboardPause, CtrlCThatWaitsItsTurnLetsThePauseLastAndComesFirst) {
+    after(30ms, [this] { type(std::string(1000, 'x') + "\x03"); });
     const auto lasted = pauseFor(150ms, BreakInPause::WaitsItsTurn);
     EXPECT_GE(lasted, 150ms);
     EXPECT_TRUE(breakSeen);
+    EXPECT_EQ(keyboard.poll(), breakKey);
+    EXPECT_EQ(keyboard.poll(), std::nullopt);
 }
 
 TEST_F(TerminalKeyboardPause, TerminationSignalEndsItWithItsExitStatus) {
@@ -190,6 +218,148 @@ TEST_F(TerminalKeyboardPause, TerminalThatGoesAwayEndsTheProgramAsAHangup) {
         status = exit.status();
     }
     EXPECT_EQ(status, 128 + SIGHUP);
+}
+
+// ---- Keys typed ahead ----
+
+using TerminalKeyboardTypeAhead = TerminalKeyboardPause;
+
+std::vector<Key> characters(std::string_view text) {
+    std::vector<Key> keys;
+    for (char c : text) {
+        keys.push_back(Key::character(c));
+    }
+    return keys;
+}
+
+// The digits 0-9 over and over: a paste whose keys tell where they stood.
+std::string paste(std::size_t length) {
+    std::string text;
+    for (std::size_t k = 0; k < length; ++k) {
+        text += static_cast<char>('0' + k % 10);
+    }
+    return text;
+}
+
+TEST_F(TerminalKeyboardTypeAhead, OutsideAnEntryTheFirstFifteenKeysAreHeldAndTheRestDropped) {
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"typed before a poll", [] {}},
+        {"typed during a pause", [this] { pauseFor(20ms); }},
+        {"typed during a tone's wait", [this] { pauseFor(20ms, BreakInPause::WaitsItsTurn); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        type(paste(1000));
+        c.meanwhile();
+        EXPECT_EQ(pollAll(), characters(paste(typeAheadLimit)));
+        // Room again once they are taken.
+        type("ab");
+        EXPECT_EQ(pollAll(), characters("ab"));
+    }
+}
+
+TEST_F(TerminalKeyboardTypeAhead, ACtrlCBehindAFloodIsKeptAndTheKeysBeforeItGo) {
+    for (const std::size_t flood : {std::size_t{1000}, std::size_t{10000}}) {
+        SCOPED_TRACE(flood);
+        after(20ms, [this, flood] { type(paste(flood) + "\x03" + "yz"); });
+        const auto lasted = pauseFor(5000ms);
+        EXPECT_TRUE(breakSeen);
+        EXPECT_LT(lasted, 500ms);
+        EXPECT_EQ(pollAll(),
+                  (std::vector<Key>{breakKey, Key::character('y'), Key::character('z')}));
+    }
+}
+
+TEST_F(TerminalKeyboardTypeAhead, AnEntryTakesAPasteWhole) {
+    keyboard.setReader(KeyReader::Entry);
+    const std::string text = paste(300) + "\x03" + paste(40);
+    type(text);
+    EXPECT_EQ(pollAll(), characters(text));
+}
+
+// What an entry had no room for stays typed ahead when it ends: held, as
+// any keys typed ahead, by the buffer's rule.
+TEST_F(TerminalKeyboardTypeAhead, WhatFollowsAnEntryIsHeldByTheBufferRule) {
+    keyboard.setReader(KeyReader::Entry);
+    type("12\r" + paste(100));
+    EXPECT_EQ(keyboard.poll(), Key::character('1'));
+    EXPECT_EQ(keyboard.poll(), Key::character('2'));
+    EXPECT_EQ(keyboard.poll(), Key::character('\r'));
+    keyboard.setReader(KeyReader::Program);
+    EXPECT_EQ(pollAll(), characters(paste(typeAheadLimit)));
+}
+
+TEST_F(TerminalKeyboardTypeAhead, ACtrlCAnEntryLeftBehindComesFirstOnceTheEntryIsOver) {
+    keyboard.setReader(KeyReader::Entry);
+    type(
+        "5\rab\x03"
+        "c");
+    EXPECT_EQ(keyboard.poll(), Key::character('5'));
+    EXPECT_EQ(keyboard.poll(), Key::character('\r'));
+    keyboard.setReader(KeyReader::Program);
+    EXPECT_EQ(pollAll(), (std::vector<Key>{breakKey, Key::character('c')}));
+}
+
+TEST_F(TerminalKeyboardTypeAhead, TheBreakCheckFindsACtrlCWhereverItWaits) {
+    EXPECT_FALSE(keyboard.breakTyped());
+    type(paste(2000));
+    EXPECT_FALSE(keyboard.breakTyped());
+    type("\x03");
+    EXPECT_TRUE(keyboard.breakTyped());
+    EXPECT_EQ(keyboard.poll(), breakKey);
+}
+
+// ---- A printer write that waits, and the Ctrl+C ----
+
+// A pipe that takes nothing more: a printer that keeps a character waiting.
+class BlockedPrinter {
+  public:
+    BlockedPrinter() {
+        if (pipe(fds_.fds) != 0) {
+            return;
+        }
+        fcntl(fds_.fds[1], F_SETFL, O_NONBLOCK);
+        const std::string block(4096, 'p');
+        while (write(fds_.fds[1], block.data(), block.size()) > 0) {
+        }
+        full_ = errno == EAGAIN;
+    }
+    bool full() const { return full_; }
+    int fd() const { return fds_.fds[1]; }
+
+  private:
+    TypedBytes fds_;
+    bool full_ = false;
+};
+
+using BreakInAPrinterWrite = TerminalKeyboardPause;
+
+TEST_F(BreakInAPrinterWrite, CtrlCTypedBehindAFloodCutsTheWaitShort) {
+    BlockedPrinter printer;
+    ASSERT_TRUE(printer.full());
+    after(100ms, [this] { type(paste(10000) + "\x03"); });
+    const SignalWait waits(signals, [this] { return keyboard.breakTyped(); });
+    const auto start = clock.steadyNow();
+    EXPECT_THROW(writeWithin(printer.fd(), "line\r\n", 5000ms, waits), BreakTyped);
+    const auto lasted = clock.steadyNow() - start;
+    EXPECT_GE(lasted, 100ms);
+    EXPECT_LT(lasted, 500ms);
+    EXPECT_EQ(pollAll(), std::vector<Key>{breakKey});
+}
+
+TEST_F(BreakInAPrinterWrite, OtherKeysLetTheWaitRunOutAndAreKept) {
+    BlockedPrinter printer;
+    ASSERT_TRUE(printer.full());
+    after(30ms, [this] { type("ab"); });
+    const SignalWait waits(signals, [this] { return keyboard.breakTyped(); });
+    const auto start = clock.steadyNow();
+    EXPECT_EQ(writeWithin(printer.fd(), "line\r\n", 200ms, waits), EAGAIN);
+    EXPECT_GE(clock.steadyNow() - start, 200ms);
+    EXPECT_EQ(pollAll(), characters("ab"));
 }
 
 }  // namespace
