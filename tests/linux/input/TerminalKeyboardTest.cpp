@@ -256,8 +256,10 @@ TEST_F(TerminalKeyboardTypeAhead, OutsideAnEntryTheFirstFifteenKeysAreHeldAndThe
         type(paste(1000));
         c.meanwhile();
         EXPECT_EQ(pollAll(), characters(paste(typeAheadLimit)));
-        // Room again once they are taken.
+        // Room again once they are taken. Keys typed just after the
+        // keyboard found its input empty are taken at its next wait.
         type("ab");
+        EXPECT_TRUE(keyboard.waitForKey(clock.steadyNow() + 1000ms));
         EXPECT_EQ(pollAll(), characters("ab"));
     }
 }
