@@ -32,6 +32,7 @@ void FrameWriter::write(const ScreenImage& image, const std::vector<CellPlace>& 
 }
 
 void FrameWriter::writeWhole(const ScreenImage& image, int rows, int columns, std::string& out) {
+    screenInCorner_ = rows == screenRows && columns == screenColumns;
     startAfresh(out);
     clearInLook(resting_, rows, columns, screenColumns, out);
     // After clearing, the blanks in the resting background already show;
@@ -161,8 +162,10 @@ void FrameWriter::writeRow(const ScreenImage& image, const std::vector<CellPlace
     for (std::size_t i = first; i < erasedFrom; ++i) {
         const CellPlace& place = cells[i];
         // Where writing the terminal's bottom right cell scrolls it, the
-        // image's is never written: it is row 25's, which stays blank.
-        if (controls_.cornerScrolls && place.row == screenRows && place.column == screenColumns) {
+        // image's is never written when it is the terminal's: it is row
+        // 25's, which stays blank.
+        if (controls_.cornerScrolls && screenInCorner_ && place.row == screenRows &&
+            place.column == screenColumns) {
             continue;
         }
         moveTo(image, place.row - 1, place.column - 1, out);

@@ -145,6 +145,9 @@ class FrameWriter {
     bool lookKnown_ = false;
     // While a whole screen is drawn: every row starts from a placement.
     bool placeEachRow_ = false;
+    // Whether the image's bottom right cell is the terminal's (a terminal
+    // of 80 x 25, as far as the last whole screen knew).
+    bool screenInCorner_ = true;
     std::vector<CellPlace> whole_;
     // Formatted cursor placements, made on first use.
     std::vector<std::string> placements_;

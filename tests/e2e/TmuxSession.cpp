@@ -87,6 +87,47 @@ std::vector<std::string> TmuxSession::capture(bool colours) {
     return rows;
 }
 
+std::vector<std::vector<StyledCell>> TmuxSession::captureStyled() {
+    std::vector<std::vector<StyledCell>> cells;
+    // A style holds on until changed, also past the end of a row.
+    StyledCell style;
+    for (const std::string& row : capture(true)) {
+        std::vector<StyledCell>& line = cells.emplace_back();
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (row[i] != '\x1b') {
+                style.glyph = row[i];
+                line.push_back(style);
+                continue;
+            }
+            const std::size_t end = row.find('m', i);
+            if (end == std::string::npos) {
+                break;
+            }
+            const std::string parameters = row.substr(i + 2, end - i - 2);
+            i = end;
+            if (parameters.empty()) {
+                style = StyledCell{};
+            }
+            std::istringstream codes(parameters);
+            for (std::string code; std::getline(codes, code, ';');) {
+                const int number = code.empty() ? 0 : std::stoi(code);
+                if (number == 0) {
+                    style = StyledCell{};
+                } else if (number == 1) {
+                    style.bold = true;
+                } else if (number == 22) {
+                    style.bold = false;
+                } else if ((number >= 30 && number <= 39) || (number >= 90 && number <= 97)) {
+                    style.foreground = number;
+                } else if ((number >= 40 && number <= 49) || (number >= 100 && number <= 107)) {
+                    style.background = number;
+                }
+            }
+        }
+    }
+    return cells;
+}
+
 std::string TmuxSession::format(std::string_view text) {
     std::string value = tmux({"display-message", "-p", "-t", paneTarget, std::string(text)});
     while (!value.empty() && value.back() == '\n') {

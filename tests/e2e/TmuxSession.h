@@ -14,6 +14,15 @@ struct TerminalSize {
     int rows = 25;
 };
 
+// A character of the pane and the style tmux shows it in, as SGR numbers
+// (39 and 49: the terminal's own colours).
+struct StyledCell {
+    char glyph = ' ';
+    int foreground = 39;
+    int background = 49;
+    bool bold = false;
+};
+
 class TmuxSession {
   public:
     // Starts the server (its own socket, no configuration file, no status
@@ -31,6 +40,10 @@ class TmuxSession {
     void pressKey(std::string_view keyName);
     // The pane's rows, trailing blanks kept (with colours: the escape sequences too).
     std::vector<std::string> capture(bool colours = false);
+    // The pane's cells row by row, read from capture-pane -e; a row ends
+    // with its last character that is not a blank in the terminal's own
+    // colours.
+    std::vector<std::vector<StyledCell>> captureStyled();
     // A tmux format of the pane, such as "#{alternate_on}".
     std::string format(std::string_view text);
     void resize(TerminalSize size);

@@ -1,0 +1,110 @@
+#include "linux/display/DisplayOnPty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+
+namespace varno {
+
+namespace {
+
+// Written after each frame: the frame has all arrived once it comes back.
+// No frame holds these bytes.
+const std::string frameEnd = "\x02varno-frame-end\x03";
+constexpr auto arrivalLimit = std::chrono::seconds(10);
+
+}  // namespace
+
+DisplayOnPty::DisplayOnPty(int rows, int columns) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+        throw std::runtime_error("no pseudo-terminal");
+    }
+    terminal_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal_ < 0) {
+        throw std::runtime_error("the pseudo-terminal does not open");
+    }
+    // The bytes go through untouched, as on the program's raw terminal.
+    termios modes{};
+    tcgetattr(terminal_, &modes);
+    cfmakeraw(&modes);
+    tcsetattr(terminal_, TCSANOW, &modes);
+    setSize(rows, columns);
+    reader_ = std::thread([this] { read(); });
+    signals_.watchTerminal("", modes, "", modes);
+    first_ = captured([&] { display_.emplace(true, signals_); });
+}
+
+DisplayOnPty::~DisplayOnPty() {
+    display_.reset();
+    signals_.terminalRestored();
+    stop_ = true;
+    reader_.join();
+    close(terminal_);
+    close(master_);
+}
+
+void DisplayOnPty::setSize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(terminal_, TIOCSWINSZ, &size);
+}
+
+std::string DisplayOnPty::present(const ScreenImage& image) {
+    return captured([&] { display_->present(image); });
+}
+
+std::string DisplayOnPty::resize(int rows, int columns) {
+    setSize(rows, columns);
+    raise(SIGWINCH);
+    return captured([&] { display_->followSize(); });
+}
+
+template <typename Draw>
+std::string DisplayOnPty::captured(const Draw& draw) {
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    dup2(terminal_, STDOUT_FILENO);
+    draw();
+    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, frameEnd.data(), frameEnd.size());
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    const auto limit = std::chrono::steady_clock::now() + arrivalLimit;
+    while (std::chrono::steady_clock::now() < limit) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            const std::size_t end = received_.find(frameEnd);
+            if (end != std::string::npos) {
+                std::string frame = received_.substr(0, end);
+                received_.erase(0, end + frameEnd.size());
+                return frame;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    throw std::runtime_error("the frame did not reach the terminal");
+}
+
+void DisplayOnPty::read() {
+    char buffer[65536];
+    while (!stop_) {
+        pollfd ready{master_, POLLIN, 0};
+        if (poll(&ready, 1, 20) <= 0) {
+            continue;
+        }
+        const ssize_t length = ::read(master_, buffer, sizeof buffer);
+        if (length > 0) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            received_.append(buffer, static_cast<std::size_t>(length));
+        }
+    }
+}
+
+}  // namespace varno
