@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libncurses-dev libgtest-dev libbenchmark-dev tmux
-          clang-format "$@")
+          clang-format libcairo2-dev fonts-dejavu-core poppler-utils "$@")
 missing=()
 for p in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
