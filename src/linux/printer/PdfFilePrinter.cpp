@@ -11,6 +11,7 @@
 #include <ctime>
 #include <utility>
 
+#include "pdf/FontCaches.h"
 #include "pdf/PdfReport.h"
 #include "printing/JobTitle.h"
 
@@ -36,6 +37,13 @@ std::string pdfDocumentName(const std::string& path, int number) {
     }
     const std::size_t stem = path.size() - extensionLength;
     return path.substr(0, stem) + "-" + std::to_string(number) + path.substr(stem);
+}
+
+PdfFilePrinter::~PdfFilePrinter() {
+    dropTemporary();
+    if (fontsLoaded_) {
+        pdf::releaseFontCaches();
+    }
 }
 
 std::optional<PrinterFailureKind> PdfFilePrinter::open(std::string_view jobName) {
@@ -73,6 +81,7 @@ std::optional<PrinterFailureKind> PdfFilePrinter::endJob() {
     const std::string document = pdfDocumentName(path_, written_ + 1);
     const pdf::PdfDocumentInfo info{
         title_, author, std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now())};
+    fontsLoaded_ = true;
     try {
         pdf::writePdfReport(temporary_, report, pdf::systemPaperSize(), info);
     } catch (const pdf::PdfError& error) {

@@ -20,7 +20,7 @@ std::string pdfDocumentName(const std::string& path, int number);
 class PdfFilePrinter : public ReportFile {
   public:
     explicit PdfFilePrinter(std::string path) : path_(std::move(path)) {}
-    ~PdfFilePrinter() override { dropTemporary(); }
+    ~PdfFilePrinter() override;
     PdfFilePrinter(const PdfFilePrinter&) = delete;
     PdfFilePrinter& operator=(const PdfFilePrinter&) = delete;
 
@@ -43,6 +43,9 @@ class PdfFilePrinter : public ReportFile {
     std::string path_;
     // The documents written in this session.
     int written_ = 0;
+    // A document was written, or tried: cairo and fontconfig have loaded
+    // what they keep.
+    bool fontsLoaded_ = false;
     // The hidden file of the job under way, empty with none.
     std::string temporary_;
     std::string title_;
