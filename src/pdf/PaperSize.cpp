@@ -71,7 +71,10 @@ PaperSize systemPaperSize() {
     if (variable != nullptr && *variable != '\0') {
         return paperSizeFrom(variable, std::nullopt);
     }
-    const std::optional<std::string> file = fileText(papersizeFilePath);
+    // libpaper reads the file PAPERCONF names instead, when it names one.
+    const char* otherFile = std::getenv("PAPERCONF");
+    const std::optional<std::string> file =
+        fileText(otherFile != nullptr && *otherFile != '\0' ? otherFile : papersizeFilePath);
     return paperSizeFrom(std::nullopt,
                          file ? std::optional<std::string_view>(*file) : std::nullopt);
 }

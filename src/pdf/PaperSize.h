@@ -26,7 +26,8 @@ PaperDimensions paperDimensions(PaperSize paper);
 PaperSize paperSizeFrom(std::optional<std::string_view> papersizeVariable,
                         std::optional<std::string_view> papersizeFile);
 
-// The system's default paper: the real PAPERSIZE and /etc/papersize.
+// The system's default paper: the real PAPERSIZE, else the file PAPERCONF
+// names, else /etc/papersize.
 PaperSize systemPaperSize();
 
 }  // namespace varno::pdf

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
 
 namespace varno::pdf {
 namespace {
@@ -76,6 +81,36 @@ TEST(PaperSizeTest, SystemPaperFollowsThePapersizeVariable) {
         setenv("PAPERSIZE", before->c_str(), 1);
     } else {
         unsetenv("PAPERSIZE");
+    }
+}
+
+// Without PAPERSIZE, the file PAPERCONF names stands for /etc/papersize.
+TEST(PaperSizeTest, SystemPaperFollowsTheFilePaperconfNames) {
+    const char* savedSize = std::getenv("PAPERSIZE");
+    const std::optional<std::string> size =
+        savedSize ? std::optional<std::string>(savedSize) : none;
+    const char* savedConf = std::getenv("PAPERCONF");
+    const std::optional<std::string> conf =
+        savedConf ? std::optional<std::string>(savedConf) : none;
+    char path[] = "/tmp/varno-papersize-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    unsetenv("PAPERSIZE");
+    setenv("PAPERCONF", path, 1);
+    for (const auto& [text, paper] :
+         {std::pair{"# paper\nA4\n", PaperSize::A4}, std::pair{"letter\n", PaperSize::Letter}}) {
+        std::ofstream(path, std::ios::trunc) << text;
+        EXPECT_EQ(systemPaperSize(), paper) << text;
+    }
+    unlink(path);
+    if (size) {
+        setenv("PAPERSIZE", size->c_str(), 1);
+    }
+    if (conf) {
+        setenv("PAPERCONF", conf->c_str(), 1);
+    } else {
+        unsetenv("PAPERCONF");
     }
 }
 
