@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,8 @@ namespace {
 
 constexpr std::size_t extensionLength = 4;  // ".pdf"
 constexpr const char* author = "VARNO " VARNO_VERSION;
+// Read and write for all, less the user's umask, as the shell's > makes it.
+constexpr mode_t newFileMode = 0666;
 
 std::tm localTimeNow() {
     const std::time_t now = std::time(nullptr);
@@ -55,6 +58,15 @@ std::optional<PrinterFailureKind> PdfFilePrinter::open(std::string_view jobName)
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         problems_.push_back("cannot print to " + path_ + ": " + std::strerror(errno));
+        return PrinterFailureKind::DeviceUnavailable;
+    }
+    // The document gets the mode a new file gets, not the hidden file's 0600.
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(fd, newFileMode & ~mask) != 0) {
+        problems_.push_back("cannot print to " + path_ + ": " + std::strerror(errno));
+        ::close(fd);
+        ::unlink(temporary.c_str());
         return PrinterFailureKind::DeviceUnavailable;
     }
     ::close(fd);

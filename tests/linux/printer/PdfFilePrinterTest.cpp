@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -296,6 +297,18 @@ TEST_F(PdfFilePrinterTest, GoldenReportReadsBackPageForPage) {
     EXPECT_TRUE(printer.finish(false).empty());
     EXPECT_EQ(pdfInfo(path).at("Pages"), "11");
     EXPECT_EQ(pageTexts(path, golden, pdf::PaperSize::Letter), expectedPages(golden));
+}
+
+TEST_F(PdfFilePrinterTest, DocumentHasTheModeTheUsersUmaskLeaves) {
+    const auto path = dir_ / "report.pdf";
+    const mode_t previous = umask(027);
+    PdfFilePrinter printer(path.string());
+    const auto printed = printReport(printer, "", "a report\r\n");
+    umask(previous);
+    ASSERT_EQ(printed, std::nullopt);
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
 }
 
 TEST_F(PdfFilePrinterTest, ReportCutOffOrDroppedLeavesNoDocumentAndTheEarlierOneUntouched) {
