@@ -6,11 +6,12 @@
 # As root it runs apt-get itself; otherwise it prints the one line to run and fails.
 set -euo pipefail
 
-# Building and running the program.
-run_packages=(g++ make cmake pkg-config libncurses-dev)
+# Building and running the program (cairo and a monospaced font for PDF reports).
+run_packages=(g++ make cmake pkg-config libncurses-dev libcairo2-dev fonts-dejavu-core)
 # The tests (tmux and GNU screen for the end-to-end tests, ncurses-term for the
-# terminal descriptions the writer is replayed on), the benchmarks and `make format`.
-test_packages=(libgtest-dev libbenchmark-dev tmux screen ncurses-term clang-format)
+# terminal descriptions the writer is replayed on, poppler-utils to read PDF
+# reports back), the benchmarks and `make format`.
+test_packages=(libgtest-dev libbenchmark-dev tmux screen ncurses-term poppler-utils clang-format)
 
 packages=("${run_packages[@]}")
 if [ "${1:-}" = "--test" ]; then

@@ -20,7 +20,8 @@ const char* const helpText =
     "Works out the payments of a fixed-rate loan paid monthly, on a full-screen\n"
     "80x25 terminal: an early payoff comparison and an amortization schedule.\n"
     "\n"
-    "  --print-to FILE  print reports into FILE (UTF-8 text) instead of a printer\n"
+    "  --print-to FILE  print reports into FILE (UTF-8 text) instead of a printer;\n"
+    "                   a FILE ending in .pdf gets a PDF document a report\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n";
 

@@ -58,6 +58,11 @@ cases=(
     'main.cpp|#include "linux/LinuxPlatform.h"|pass'
     'main.cpp|#include "screens/amortization/TermsScreens.h"|pass'
     'main.cpp|#include <curses.h>|fail'
+    'pdf/PdfReport.cpp|#include <cairo-pdf.h>|pass'
+    'pdf/PdfReport.cpp|#include <fontconfig/fontconfig.h>|pass'
+    'linux/printer/PdfFilePrinter.cpp|#include <cairo.h>|fail'
+    'linux/printer/PdfFilePrinter.cpp|#include <cairo-pdf.h>|fail'
+    'linux/printer/PdfFilePrinter.cpp|#include "pdf/PdfReport.h"|pass'
 )
 
 # Copies the program's module map (its CMakeLists.txt files) into a tree, and

@@ -27,7 +27,7 @@ src=${src%/}
 # then the pkg-config names any of which lets a module include it.
 systemHeaders=(
     '^(n?curses(w)?\.h|ncursesw?/.*|term\.h|termcap\.h)$|ncursesw ncurses tinfo'
-    '^cairo/.*|cairo'
+    '^(cairo/.*|cairo(-[a-z]+)?\.h)$|cairo'
     '^fontconfig/.*|fontconfig cairo'
 )
 

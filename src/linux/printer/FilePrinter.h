@@ -2,49 +2,69 @@
 // Printed reports into a file the user named (--print-to FILE) instead of a
 // printer: the text a spooler job would get (UTF-8, a line at a time, no line
 // ends after a report's last form feed), every report of the session after
-// the one before. The file is created, or emptied, at the session's first
-// printed character. So that `lp FILE` later prints the same pages, each
-// report ending in its form feed begins the next one on a new page.
+// the one before. So that `lp FILE` later prints the same pages, each report
+// ending in its form feed begins the next one on a new page.
+//
+// A report is kept whole or not at all: it is collected while it is printed
+// and stored when it ends. The session's first report replaces the file (a
+// new file beside it, renamed into its place); later ones are appended, and
+// the file is cut back to its old length when that fails. A report cut off
+// never reaches the file. One program at a time prints into a file: it holds
+// an advisory lock (flock) on it from its first report to its end.
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
-#include "platform/PrinterPort.h"
+#include "linux/printer/ReportFile.h"
 #include "printing/JobText.h"
 
 namespace varno {
 
-class FilePrinter : public PrinterPort {
+class FilePrinter : public ReportFile {
   public:
     explicit FilePrinter(std::string path) : path_(std::move(path)) {}
-    ~FilePrinter() override { closeFile(); }
+    ~FilePrinter() override { release(); }
     FilePrinter(const FilePrinter&) = delete;
     FilePrinter& operator=(const FilePrinter&) = delete;
 
-    // Opens the file for the job: DeviceUnavailable when it cannot be opened
-    // for writing or is not a regular file.
+    // Opens and locks the file, created when missing: DeviceUnavailable when
+    // it cannot be opened for writing, is not a regular file or another
+    // program holds it.
     std::optional<PrinterFailureKind> open(std::string_view jobName) override;
-    // DeviceIoError when a line cannot be written.
+    // Collects the character; DeviceUnavailable with no job open.
     std::optional<PrinterFailureKind> send(std::uint8_t byte) override;
-    // Writes the rest of the report and closes the file, complete on disk.
+    // Stores the report whole: DeviceIoError, the file as it was before the
+    // report, when it cannot be written or its name no longer leads to it.
     std::optional<PrinterFailureKind> endJob() override;
-    // Closes the file after a failure; what is written stays.
+    // Drops the job after a failure, unwritten.
     void close() override;
 
-    // At the end of the program: ends the job under way, or, `unfinished`,
-    // leaves the report cut off as far as its last whole line. Why the file
-    // could not be written, and whether it ends with an unfinished report.
-    std::vector<std::string> finish(bool unfinished);
+    std::vector<std::string> finish(bool unfinished) override;
 
   private:
-    // Writes every byte, or notes why it could not.
-    std::optional<PrinterFailureKind> write(const std::string& bytes);
-    void closeFile();
+    // Keeps the file open and locked, or says why it cannot.
+    std::optional<PrinterFailureKind> hold();
+    // The held file is still the one the name leads to.
+    bool nameLeadsToHeldFile() const;
+    // The session's first report: a new file with the report alone, renamed
+    // into the place of the held one. Returns why it failed, or nothing.
+    std::optional<std::string> replaceWith(const std::string& report);
+    // A later report after the ones before.
+    std::optional<std::string> append(const std::string& report);
+    // Lets go of the file; a file this session created and never wrote a
+    // report into is removed.
+    void release();
 
     std::string path_;
     int fd_ = -1;
-    // The first opening of the session empties the file; later ones append.
-    bool emptied_ = false;
+    // The held file was created by this session and holds no report yet.
+    bool createdEmpty_ = false;
+    // A report has been stored: later ones are appended.
+    bool stored_ = false;
+    bool jobOpen_ = false;
     JobText text_;
+    std::string report_;
     std::vector<std::string> problems_;
 };
 

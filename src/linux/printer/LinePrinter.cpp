@@ -26,7 +26,7 @@ LinePrinter::LinePrinter(PrinterSettings settings, const ProgramSignals& signals
       signals_(signals),
       spooler_(settings_.searchPath, signals, settings_.spoolerWaits) {
     if (settings_.printTo) {
-        file_ = std::make_unique<FilePrinter>(*settings_.printTo);
+        file_ = reportFileFor(*settings_.printTo);
     }
 }
 

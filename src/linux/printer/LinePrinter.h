@@ -1,15 +1,15 @@
 #pragma once
 // The printer the program prints on: the first line printer device that can
 // be opened for writing, else the system's print spooler; or, when the user
-// named one, a file instead of either.
+// named one, a file instead of either (text, or PDF for a name ending in .pdf).
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "linux/printer/DevicePrinter.h"
-#include "linux/printer/FilePrinter.h"
 #include "linux/printer/PrinterTimeouts.h"
+#include "linux/printer/ReportFile.h"
 #include "linux/printer/SpoolerPrinter.h"
 #include "linux/system/ProgramSignals.h"
 #include "platform/PrinterPort.h"
@@ -60,7 +60,7 @@ class LinePrinter : public PrinterPort {
     BreakCheck breakCheck_;
     std::unique_ptr<DevicePrinter> device_;
     SpoolerPrinter spooler_;
-    std::unique_ptr<FilePrinter> file_;
+    std::unique_ptr<ReportFile> file_;
     PrinterPort* active_ = nullptr;
     // An opening found neither a device nor `lp`.
     bool foundNoPrinter_ = false;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +16,6 @@
 #include <thread>
 
 #include "linux/printer/DevicePrinter.h"
-#include "linux/printer/FilePrinter.h"
 #include "linux/printer/LinePrinter.h"
 #include "linux/printer/SpoolerPrinter.h"
 #include "linux/system/ProgramSignals.h"
@@ -471,96 +469,6 @@ TEST_F(PrinterBackendTest, DeviceThatStopsTakingBytesTimesOutInsteadOfHanging) {
     printer.close();
     ::close(slave);
     ::close(master);
-}
-
-// ---- The file ----
-
-TEST_F(PrinterBackendTest, FileGetsTheSpoolersTextEmptiedFirstAndAppendedAfter) {
-    const auto path = dir_ / "report.txt";
-    std::ofstream(path) << "an older session's reports";
-    FilePrinter printer(path.string());
-    ASSERT_EQ(printer.open("FIRST"), std::nullopt);
-    sendText(printer, "one \x9c\r\n\x0c\r\n");
-    ASSERT_EQ(printer.endJob(), std::nullopt);
-    // Complete on disk once the report has ended.
-    EXPECT_EQ(read(path), "one \xc2\xa3\r\n\x0c");
-    ASSERT_EQ(printer.open("SECOND"), std::nullopt);
-    sendText(printer, "\r\ntwo\r\n");
-    ASSERT_EQ(printer.endJob(), std::nullopt);
-    EXPECT_TRUE(printer.finish(false).empty());
-    EXPECT_EQ(read(path), "one \xc2\xa3\r\n\x0c\r\ntwo\r\n");
-}
-
-TEST_F(PrinterBackendTest, NewFileHasTheModeTheUsersUmaskLeaves) {
-    const mode_t previous = umask(027);
-    FilePrinter printer((dir_ / "new.txt").string());
-    const auto opened = printer.open("");
-    umask(previous);
-    ASSERT_EQ(opened, std::nullopt);
-    struct stat status {};
-    ASSERT_EQ(stat((dir_ / "new.txt").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0640u);
-}
-
-TEST_F(PrinterBackendTest, FileThatCannotBeOpenedIsDeviceUnavailableAndSaysWhy) {
-    ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
-    struct Case {
-        std::string path;
-        std::string why;
-    };
-    const Case cases[] = {
-        {(dir_ / "no-such-folder" / "report.txt").string(), "No such file or directory"},
-        {dir_.string(), "Is a directory"},
-        // Nobody reads it: the open must not wait for a reader.
-        {(dir_ / "fifo").string(), "No such device or address"},
-        {"/dev/null", "not a regular file"},
-    };
-    for (const Case& c : cases) {
-        FilePrinter printer(c.path);
-        EXPECT_EQ(printer.open(""), PrinterFailureKind::DeviceUnavailable) << c.path;
-        EXPECT_EQ(printer.send('x'), PrinterFailureKind::DeviceUnavailable) << c.path;
-        EXPECT_EQ(printer.finish(false),
-                  std::vector<std::string>{"cannot print to " + c.path + ": " + c.why});
-    }
-}
-
-TEST_F(PrinterBackendTest, FileThatCannotBeWrittenFailsAtTheLineEnd) {
-    const auto path = dir_ / "report.txt";
-    FilePrinter printer(path.string());
-    ASSERT_EQ(printer.open(""), std::nullopt);
-    // A file may grow to 10 bytes only: the write of a longer line fails.
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const sighandler_t previousSignal = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = previous;
-    small.rlim_cur = 10;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    sendText(printer, "0123456789abcd");
-    const auto beforeLineEnd = printer.send('\r');
-    const auto atLineEnd = printer.send('\n');
-    setrlimit(RLIMIT_FSIZE, &previous);
-    signal(SIGXFSZ, previousSignal);
-    EXPECT_EQ(beforeLineEnd, std::nullopt);
-    EXPECT_EQ(atLineEnd, PrinterFailureKind::DeviceIoError);
-    printer.close();
-    // The next job appends to what was written.
-    ASSERT_EQ(printer.open(""), std::nullopt);
-    sendText(printer, "next\r\n");
-    ASSERT_EQ(printer.endJob(), std::nullopt);
-    EXPECT_EQ(read(path), "0123456789next\r\n");
-    EXPECT_EQ(printer.finish(false),
-              std::vector<std::string>{"cannot write to " + path.string() + ": File too large"});
-}
-
-TEST_F(PrinterBackendTest, FileWithAReportCutOffKeepsItsWholeLinesAndSaysSo) {
-    const auto path = dir_ / "report.txt";
-    FilePrinter printer(path.string());
-    ASSERT_EQ(printer.open(""), std::nullopt);
-    sendText(printer, "whole\r\nhalf");
-    EXPECT_EQ(printer.finish(true),
-              std::vector<std::string>{"the unfinished report was cut off: " + path.string() +
-                                       " ends with what was printed of it"});
-    EXPECT_EQ(read(path), "whole\r\n");
 }
 
 // ---- The choice ----

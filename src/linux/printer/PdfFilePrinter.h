@@ -1,0 +1,57 @@
+#pragma once
+// Printed reports as PDF documents (--print-to FILE.pdf): each report of the
+// session a document of its own, FILE.pdf first, then FILE-2.pdf, FILE-3.pdf
+// and so on, on the system's default paper. A report is collected while it
+// is printed and written when it ends, into a hidden file beside its
+// document that is then renamed into place: a report cut off leaves no
+// document, and the one before at that name untouched.
+#include <string>
+#include <vector>
+
+#include "linux/printer/ReportFile.h"
+#include "printing/JobText.h"
+
+namespace varno {
+
+// The name of the session's n-th document (from 1): FILE.pdf, FILE-2.pdf ...
+// keeping the case of the ".pdf".
+std::string pdfDocumentName(const std::string& path, int number);
+
+class PdfFilePrinter : public ReportFile {
+  public:
+    explicit PdfFilePrinter(std::string path) : path_(std::move(path)) {}
+    ~PdfFilePrinter() override;
+    PdfFilePrinter(const PdfFilePrinter&) = delete;
+    PdfFilePrinter& operator=(const PdfFilePrinter&) = delete;
+
+    // Creates the hidden file the document is written into:
+    // DeviceUnavailable when it cannot be created.
+    std::optional<PrinterFailureKind> open(std::string_view jobName) override;
+    // Collects the character; DeviceUnavailable with no job open.
+    std::optional<PrinterFailureKind> send(std::uint8_t byte) override;
+    // Writes the document and gives it its name: DeviceIoError when that
+    // fails, with nothing left behind.
+    std::optional<PrinterFailureKind> endJob() override;
+    // Drops the job after a failure, with its hidden file.
+    void close() override;
+
+    std::vector<std::string> finish(bool unfinished) override;
+
+  private:
+    void dropTemporary();
+
+    std::string path_;
+    // The documents written in this session.
+    int written_ = 0;
+    // A document was written, or tried: cairo and fontconfig have loaded
+    // what they keep.
+    bool fontsLoaded_ = false;
+    // The hidden file of the job under way, empty with none.
+    std::string temporary_;
+    std::string title_;
+    JobText text_;
+    std::string report_;
+    std::vector<std::string> problems_;
+};
+
+}  // namespace varno

@@ -1,0 +1,24 @@
+#pragma once
+// A file the printed reports go to instead of a printer (--print-to FILE):
+// the UTF-8 text a spooler would get, or, for a name ending in ".pdf", a PDF
+// document a report.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/PrinterPort.h"
+
+namespace varno {
+
+class ReportFile : public PrinterPort {
+  public:
+    // At the end of the program: ends the job under way, or, `unfinished`,
+    // drops it unwritten. Why a report could not be written, one line each.
+    virtual std::vector<std::string> finish(bool unfinished) = 0;
+};
+
+// A PDF document a report when the name ends in ".pdf", in any case; the
+// reports' text otherwise.
+std::unique_ptr<ReportFile> reportFileFor(const std::string& path);
+
+}  // namespace varno
