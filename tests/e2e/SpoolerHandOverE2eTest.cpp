@@ -29,9 +29,7 @@ constexpr milliseconds pauseAtAPrompt{1500};
 
 class SpoolerHandOverE2eTest : public PrintedRunE2eTest {
   protected:
-    bool spoolerStarted() const {
-        return std::filesystem::exists(scratchDir() + "/lp.started");
-    }
+    bool spoolerStarted() const { return std::filesystem::exists(scratchDir() + "/lp.started"); }
     // Waits a while at a prompt; no lp may start meanwhile.
     void waitAtThePrompt(const std::string& prompt) {
         SCOPED_TRACE(prompt);
