@@ -373,11 +373,17 @@ TEST_P(CupsKillTableE2eTest, RawQueueGetsTheWholeReportOrNothing) {
               << " with an empty job that was never submitted\n";
 }
 
+const auto signalName = [](const ::testing::TestParamInfo<int>& info) {
+    return std::string(sigabbrev_np(info.param));
+};
+
 INSTANTIATE_TEST_SUITE_P(Signals, CupsKillTableE2eTest,
-                         ::testing::Values(SIGKILL, SIGUSR1, SIGSEGV, SIGTERM, SIGHUP),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(sigabbrev_np(info.param));
-                         });
+                         ::testing::Values(SIGKILL, SIGUSR1, SIGTERM, SIGHUP), signalName);
+
+// In the sanitizer build a crash belongs to the sanitizer, which reports it.
+#if !defined(__SANITIZE_ADDRESS__)
+INSTANTIATE_TEST_SUITE_P(Crashes, CupsKillTableE2eTest, ::testing::Values(SIGSEGV), signalName);
+#endif
 
 }  // namespace
 }  // namespace varno::e2e

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "e2e/PrintedRun.h"
 
@@ -71,8 +72,13 @@ TEST_F(SpoolerHandOverE2eTest, LongWaitsAtThePromptsStartNoSpoolerAndALateRefusa
 }
 
 TEST_F(SpoolerHandOverE2eTest, SignalInTheMiddleOfAReportStartsNoSpoolerAndSaysItWasNotPrinted) {
-    // Those that ask the program to end, and those that end it at once.
-    for (const int signal : {SIGTERM, SIGHUP, SIGUSR1, SIGSEGV}) {
+    // Those that ask the program to end, and those that end it at once (in
+    // the sanitizer build a crash belongs to the sanitizer, which reports it).
+    std::vector<int> signals = {SIGTERM, SIGHUP, SIGUSR1};
+#if !defined(__SANITIZE_ADDRESS__)
+    signals.push_back(SIGSEGV);
+#endif
+    for (const int signal : signals) {
         SCOPED_TRACE(strsignal(signal));
         std::filesystem::remove(scratchDir() + "/lp.started");
         start(StartOptions().withVariable(fakeSpooler(keepingSpooler)));
