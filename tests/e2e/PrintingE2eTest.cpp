@@ -1,8 +1,8 @@
 // The printer channel of the real program through stand-in `lp` scripts: one
-// job for each report, handed on while the program runs; a report cut off by
-// a signal queues nothing; a spooler that hangs or stops reading costs a few
-// seconds at most and never outlives the program; what went wrong is said on
-// standard error once the terminal is back. And --print-to FILE, with no lp
+// job for each report, handed on whole at its end; a report cut off by a
+// signal starts no lp at all; a spooler that hangs or refuses the job is a
+// printer error within a few seconds and never outlives the program; what
+// went wrong is said on standard error once the terminal is back. And --print-to FILE, with no lp
 // at all.
 #include <algorithm>
 #include <filesystem>
@@ -26,8 +26,6 @@ const std::string keepingSpooler =
     "echo 'request id is fake-1 (0 file(s))'";
 // Records its pid, takes the report, and never ends.
 const std::string hangingSpooler = "echo $$ > \"$out/lp.pid\"\ncat > /dev/null\nexec sleep 60";
-// Records its pid and never reads.
-const std::string deafSpooler = "echo $$ > \"$out/lp.pid\"\nexec sleep 60";
 
 // The spooler's longest wait at the end of the program, and what a test allows beyond it.
 constexpr milliseconds quitWait{5000};
@@ -125,66 +123,24 @@ TEST_F(PrintingE2eTest, SigtermInAPrintedScheduleQueuesNothingAndSaysSo) {
     EXPECT_EQ(waitForExit(), 128 + SIGTERM);
     EXPECT_TRUE(terminalRestored());
     EXPECT_TRUE(saidAfterTheProgram("varno: the unfinished report was not printed"));
-    // The cut report's lp was ended before the end of its input; the other stays.
+    // The cut report never had an lp; the other stays.
     const std::vector<Job> all = jobs();
-    ASSERT_EQ(all.size(), 2u);
-    EXPECT_TRUE(all[0].done != all[1].done);
-    for (const Job& job : all) {
-        EXPECT_EQ(job.done, job.title.ends_with(" KEPT")) << job.title;
-    }
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_TRUE(all[0].done);
+    EXPECT_TRUE(all[0].title.ends_with(" KEPT")) << all[0].title;
 }
 
-TEST_F(PrintingE2eTest, SpoolerThatNeverEndsDelaysTheEndFiveSecondsAtMostAndIsEnded) {
+TEST_F(PrintingE2eTest, SpoolerThatNeverEndsIsAPrinterErrorWithinFiveSecondsAndIsEnded) {
     start(StartOptions().withVariable(fakeSpooler(hangingSpooler)));
     ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(1, "a"));
-    typeKeys("x\r");
-    ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
-    const pid_t lp = spoolerPid();
+    // The heading is handed over as a report of its own when X leaves.
     const auto before = Clock::now();
-    typeKeys("3");
-    EXPECT_EQ(waitForExit(), 0);
+    typeKeys("x\r");
+    const pid_t lp = spoolerPid();
+    ASSERT_TRUE(waitForText(11, "PRINTER ERROR .... RETURN TO START", quitWait + slack));
     const auto waited = Clock::now() - before;
     EXPECT_GE(waited, quitWait - milliseconds(500));
     EXPECT_LT(waited, quitWait + slack);
-    EXPECT_TRUE(terminalRestored());
-    EXPECT_TRUE(saidAfterTheProgram(
-        "varno: lp had not handed the report to the spooler after 5 s and was ended; the report "
-        "may not be printed"));
-    EXPECT_FALSE(processRuns(lp));
-}
-
-TEST_F(PrintingE2eTest, SignalDuringTheWaitForTheSpoolerEndsTheProgramAtOnce) {
-    start(StartOptions().withVariable(fakeSpooler(hangingSpooler)));
-    ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(1, "a"));
-    typeKeys("x\r");
-    ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
-    const pid_t lp = spoolerPid();
-    const pid_t program = programPid();
-    typeKeys("3");
-    // The terminal is restored while the program waits for lp.
-    ASSERT_TRUE(waitForScreen(
-        [](const auto& rows) { return rows[12].find("3) TO QUIT") == std::string::npos; },
-        "the menu gone"));
-    std::this_thread::sleep_for(milliseconds(500));
-    const auto before = Clock::now();
-    ASSERT_EQ(kill(program, SIGTERM), 0);
-    EXPECT_EQ(waitForExit(), 128 + SIGTERM);
-    EXPECT_LT(Clock::now() - before, milliseconds(1500));
-    EXPECT_TRUE(saidAfterTheProgram(
-        "varno: lp was ended by a signal to the program before it had handed the report to the "
-        "spooler; the report may not be printed"));
-    EXPECT_FALSE(processRuns(lp));
-}
-
-TEST_F(PrintingE2eTest, SpoolerThatStopsReadingIsAPrinterErrorWithinFiveSeconds) {
-    start(StartOptions().withVariable(fakeSpooler(deafSpooler)));
-    ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(30, "a"));
-    const pid_t lp = spoolerPid();
-    const auto before = Clock::now();
-    typeKeys("\r");
-    ASSERT_TRUE(waitForText(11, "PRINTER ERROR .... RETURN TO START", milliseconds(20000)));
-    // A page of the report fills lp's pipe; then five seconds, then the message.
-    EXPECT_LT(Clock::now() - before, milliseconds(5000) + slack + milliseconds(3000));
     EXPECT_FALSE(processRuns(lp));
     ASSERT_TRUE(waitForText(17, " Enter FIRST PAYMENT Date of loan"));
     // Caps Lock is on: the x comes as the X that leaves.
@@ -192,15 +148,38 @@ TEST_F(PrintingE2eTest, SpoolerThatStopsReadingIsAPrinterErrorWithinFiveSeconds)
     ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
     typeKeys("3");
     EXPECT_EQ(waitForExit(), 0);
+    EXPECT_TRUE(terminalRestored());
     EXPECT_TRUE(saidAfterTheProgram(
-        "varno: lp stopped reading the report for 5 s: it was ended, and the report was not "
-        "printed"));
+        "varno: lp had not handed the report to the spooler after 5 s and was ended; the report "
+        "may not be printed"));
 }
 
-TEST_F(PrintingE2eTest, JobTheSpoolerRefusesIsReportedAfterTheTerminalIsRestored) {
+TEST_F(PrintingE2eTest, SignalDuringTheWaitForTheSpoolerEndsTheProgramAtOnce) {
+    start(StartOptions().withVariable(fakeSpooler(hangingSpooler)));
+    ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(1, "a"));
+    const pid_t program = programPid();
+    typeKeys("x\r");
+    const pid_t lp = spoolerPid();
+    std::this_thread::sleep_for(milliseconds(500));
+    const auto before = Clock::now();
+    ASSERT_EQ(kill(program, SIGTERM), 0);
+    EXPECT_EQ(waitForExit(), 128 + SIGTERM);
+    EXPECT_LT(Clock::now() - before, milliseconds(1500));
+    EXPECT_TRUE(terminalRestored());
+    EXPECT_TRUE(saidAfterTheProgram(
+        "varno: lp was ended by a signal to the program before it had handed the report to the "
+        "spooler; the report may not be printed"));
+    EXPECT_FALSE(processRuns(lp));
+}
+
+TEST_F(PrintingE2eTest,
+       JobTheSpoolerRefusesIsAPrinterErrorWithItsReasonAfterTheTerminalIsRestored) {
     start(StartOptions().withVariable(fakeSpooler(
         "cat > \"$out/job\"\necho 'lp: Error - no default destination available.' >&2\nexit 1")));
     ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(1, "a"));
+    typeKeys("x\r");
+    ASSERT_TRUE(waitForText(11, "PRINTER ERROR .... RETURN TO START"));
+    ASSERT_TRUE(waitForText(17, " Enter FIRST PAYMENT Date of loan"));
     typeKeys("x\r");
     ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
     typeKeys("3");

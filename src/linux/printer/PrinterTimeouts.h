@@ -5,12 +5,15 @@
 
 namespace varno {
 
-// How long one line (or, on a device, one character) may take to reach the
-// printer before it counts as not ready.
+// How long one character may take to reach a printer device before it counts
+// as not ready.
 constexpr std::chrono::milliseconds printerWriteWait{5000};
 
-// How long the program waits, at its end, for the spooler to take the jobs
-// it was handed, the ending of any that do not finish included.
+// How long `lp` has, at a report's end, to take the whole job and end.
+constexpr std::chrono::milliseconds spoolerHandOverWait{5000};
+
+// How long the program waits, at its end, for an `lp` whose hand-over a
+// signal cut short, the ending of one that does not finish included.
 constexpr std::chrono::milliseconds spoolerQuitWait{5000};
 
 // How long `lp` has to end after SIGTERM before it is killed.

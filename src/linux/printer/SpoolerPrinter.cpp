@@ -1,15 +1,17 @@
 #include "linux/printer/SpoolerPrinter.h"
 
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
-#include "linux/system/BoundedWrite.h"
-#include "linux/system/SignalWait.h"
+#include "linux/printer/SpoolerJobFile.h"
 #include "platform/Failures.h"
+#include "platform/Keyboard.h"
 #include "printing/JobTitle.h"
 
 namespace varno {
@@ -18,6 +20,9 @@ namespace {
 
 constexpr const char* spoolerName = "lp";
 constexpr const char* refusedStart = "the print spooler did not accept the report: ";
+constexpr const char* unfinishedText = "the unfinished report was not printed";
+// Said by the crash handler while a report is gathered: it dies with the program.
+constexpr const char* unfinishedAtCrash = "varno: the unfinished report was not printed\n";
 
 // A wait as people read it: "5 s", "0.3 s".
 std::string secondsText(std::chrono::milliseconds wait) {
@@ -34,7 +39,25 @@ std::tm localTimeNow() {
     return local;
 }
 
+std::string notHandedOver(std::chrono::milliseconds wait) {
+    return "lp had not handed the report to the spooler after " + secondsText(wait) +
+           " and was ended; the report may not be printed";
+}
+
+// Whether a shell would run this: an executable file, not a folder.
+bool isExecutableFile(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           access(path.c_str(), X_OK) == 0;
+}
+
 }  // namespace
+
+SpoolerPrinter::~SpoolerPrinter() {
+    if (collecting_) {
+        signals_.setCrashNotice(nullptr);
+    }
+}
 
 std::string SpoolerPrinter::findSpooler() const {
     std::size_t start = 0;
@@ -48,7 +71,7 @@ std::string SpoolerPrinter::findSpooler() const {
             directory = ".";
         }
         const std::string candidate = directory + "/" + spoolerName;
-        if (access(candidate.c_str(), X_OK) == 0) {
+        if (isExecutableFile(candidate)) {
             return candidate;
         }
         start = end + 1;
@@ -57,148 +80,135 @@ std::string SpoolerPrinter::findSpooler() const {
 }
 
 std::optional<PrinterFailureKind> SpoolerPrinter::open(std::string_view jobName) {
-    if (job_) {
-        cancel("an unfinished report was not printed");
+    if (collecting_) {
+        drop("an unfinished report was not printed");
     }
-    collectEnded();
-    const std::string program = findSpooler();
-    missing_ = program.empty();
+    program_ = findSpooler();
+    missing_ = program_.empty();
     if (missing_) {
         return PrinterFailureKind::DeviceUnavailable;
     }
-    auto started = SpoolerProcess::start(program, printJobTitle(jobName, localTimeNow()));
-    if (const int* error = std::get_if<int>(&started)) {
-        problems_.push_back(std::string("the print spooler could not be started: ") +
-                            std::strerror(*error));
-        return PrinterFailureKind::DeviceUnavailable;
-    }
-    job_.emplace(std::move(std::get<SpoolerProcess>(started)));
-    text_ = JobText{};
+    // The title keeps the time the report began, as it is printed.
+    title_ = printJobTitle(jobName, localTimeNow());
+    text_.discard();
+    collecting_ = true;
+    signals_.setCrashNotice(unfinishedAtCrash);
     return std::nullopt;
 }
 
 std::optional<PrinterFailureKind> SpoolerPrinter::send(std::uint8_t byte) {
-    if (!job_) {
+    if (!collecting_) {
         return PrinterFailureKind::DeviceUnavailable;
     }
-    if (std::optional<std::string> line = text_.add(byte)) {
-        return write(*line);
-    }
+    text_.add(byte);
     return std::nullopt;
 }
 
-std::optional<PrinterFailureKind> SpoolerPrinter::write(const std::string& bytes) {
-    // A report cut off by a signal stops at the end of its line; one cut off
-    // by a Ctrl+C stops where lp stopped reading it, and it is the break,
-    // not lp, that the program's end reports it for.
-    const SignalWait signals(signals_, breakCheck_);
-    signals.check();
-    const int error = writeWithin(job_->input(), bytes, waits_.write, signals);
-    if (error == 0) {
-        return std::nullopt;
+void SpoolerPrinter::endUnfinished(SpoolerProcess& process, const std::string& cause) {
+    if (!process.ended()) {
+        endSpoolers({&process}, waits_.endGrace);
+        problems_.push_back("lp was ended by " + cause +
+                            " before it had handed the report to the spooler; the report may "
+                            "not be printed");
     }
-    if (error == EAGAIN) {
-        cancel("lp stopped reading the report for " + secondsText(waits_.write) +
-               ": it was ended, and the report was not printed");
-        return PrinterFailureKind::DeviceTimeout;
-    }
-    // lp closed its input: it is ending by itself, and its status says why.
-    const auto end = std::chrono::steady_clock::now() + waits_.endGrace;
-    while (!job_->ended() && std::chrono::steady_clock::now() < end) {
-        signals.sleep(-1, 0, spoolerExitPollInterval);
-    }
-    cancel("lp stopped reading the report (" + std::string(std::strerror(error)) +
-           "): the report was not printed");
-    return PrinterFailureKind::DeviceIoError;
 }
 
 std::optional<PrinterFailureKind> SpoolerPrinter::endJob() {
-    if (!job_) {
+    if (!collecting_) {
         return std::nullopt;
     }
-    const std::string rest = text_.finish();
-    if (!rest.empty()) {
-        if (auto failure = write(rest)) {
-            return failure;
-        }
+    collecting_ = false;
+    signals_.setCrashNotice(nullptr);
+    // A Ctrl+C typed while lp takes the report cuts the wait short.
+    return handOver(text_.finish(), waits_.handOver, waits_.handOver,
+                    SignalWait(signals_, breakCheck_));
+}
+
+std::optional<PrinterFailureKind> SpoolerPrinter::handOver(const std::string& text,
+                                                           std::chrono::milliseconds wait,
+                                                           std::chrono::milliseconds saidWait,
+                                                           const SignalWait& signals) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    const JobFile job = jobFileHolding(text);
+    if (job.fd < 0) {
+        problems_.push_back(std::string("the report could not be kept for the print spooler: ") +
+                            std::strerror(job.error) + "; it was not printed");
+        return PrinterFailureKind::DeviceIoError;
     }
-    job_->closeInput();
-    handedOn_.push_back(std::move(*job_));
-    job_.reset();
-    collectEnded();
+    auto started = SpoolerProcess::start(program_, title_, job.fd);
+    ::close(job.fd);
+    if (const int* error = std::get_if<int>(&started)) {
+        problems_.push_back(std::string("the print spooler could not be started: ") +
+                            std::strerror(*error) + "; the report was not printed");
+        return PrinterFailureKind::DeviceUnavailable;
+    }
+    SpoolerProcess process = std::move(std::get<SpoolerProcess>(started));
+    try {
+        if (!awaitEnd(process, deadline, signals)) {
+            endSpoolers({&process}, waits_.endGrace);
+            problems_.push_back(notHandedOver(saidWait));
+            return PrinterFailureKind::DeviceTimeout;
+        }
+    } catch (const ProgramExit&) {
+        // The program ends at once: an lp still at work is ended with it.
+        endUnfinished(process, "a signal to the program");
+        throw;
+    } catch (const BreakTyped&) {
+        endUnfinished(process, "the break (Ctrl+C)");
+        throw;
+    }
+    if (const std::string said = process.problem(); !said.empty()) {
+        problems_.push_back(refusedStart + said);
+        return PrinterFailureKind::DeviceIoError;
+    }
     return std::nullopt;
 }
 
+bool SpoolerPrinter::awaitEnd(SpoolerProcess& process,
+                              std::chrono::steady_clock::time_point deadline,
+                              const SignalWait& signals) {
+    for (;;) {
+        process.readMessages();
+        if (process.ended()) {
+            return true;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            return false;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        // Woken by what lp says; its end is looked for between its messages.
+        signals.sleep(process.messages(), POLLIN, std::min(left, spoolerExitPollInterval));
+    }
+}
+
 void SpoolerPrinter::close() {
-    if (job_) {
-        cancel("a report whose printing failed was not printed");
+    if (collecting_) {
+        drop("a report whose printing failed was not printed");
     }
 }
 
-void SpoolerPrinter::cancel(const std::string& why) {
-    // An lp that has ended by itself says why; one still running is ended
-    // while its input is open, so that it submits nothing.
-    const bool endedByItself = job_->ended();
-    endSpoolers({&*job_}, waits_.endGrace);
-    const std::string said = endedByItself ? job_->problem() : std::string();
-    problems_.push_back(said.empty() ? why : refusedStart + said);
-    job_.reset();
-    text_ = JobText{};
-}
-
-void SpoolerPrinter::collectEnded() {
-    for (auto it = handedOn_.begin(); it != handedOn_.end();) {
-        if (!it->ended()) {
-            ++it;
-            continue;
-        }
-        if (const std::string problem = it->problem(); !problem.empty()) {
-            problems_.push_back(refusedStart + problem);
-        }
-        it = handedOn_.erase(it);
-    }
+void SpoolerPrinter::drop(const std::string& why) {
+    problems_.push_back(why);
+    text_.discard();
+    collecting_ = false;
+    signals_.setCrashNotice(nullptr);
 }
 
 std::vector<std::string> SpoolerPrinter::finish(bool unfinished) {
-    const SignalWait signals = SignalWait::fromNow(signals_);
-    // The ending of the jobs that do not finish comes out of the same time.
-    const auto deadline = std::chrono::steady_clock::now() + waits_.quit - waits_.endGrace;
-    bool interrupted = false;
-    try {
-        if (job_ && unfinished) {
-            cancel("the unfinished report was not printed");
-        } else if (job_) {
-            endJob();
+    if (collecting_ && unfinished) {
+        drop(unfinishedText);
+    } else if (collecting_) {
+        // A report complete at the end of the program: no screen is left to
+        // show a failure on, so its reason is said with the others.
+        collecting_ = false;
+        signals_.setCrashNotice(nullptr);
+        try {
+            handOver(text_.finish(), waits_.quit - waits_.endGrace, waits_.quit,
+                     SignalWait::fromNow(signals_));
+        } catch (const ProgramExit&) {
+            // Said by the hand-over; the program is ending anyway.
         }
-        for (collectEnded(); !handedOn_.empty(); collectEnded()) {
-            const auto now = std::chrono::steady_clock::now();
-            if (now >= deadline) {
-                break;
-            }
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-            signals.sleep(-1, 0, std::min(left, spoolerExitPollInterval));
-        }
-    } catch (const ProgramExit&) {
-        // The program ends at once: whatever lp has not finished is ended.
-        interrupted = true;
-        if (job_) {
-            cancel("the unfinished report was not printed");
-        }
-    }
-    if (!handedOn_.empty()) {
-        std::vector<SpoolerProcess*> left;
-        for (SpoolerProcess& process : handedOn_) {
-            left.push_back(&process);
-        }
-        endSpoolers(left, waits_.endGrace);
-        const std::string why =
-            interrupted
-                ? "lp was ended by a signal to the program before it had handed the "
-                  "report to the spooler; the report may not be printed"
-                : "lp had not handed the report to the spooler after " + secondsText(waits_.quit) +
-                      " and was ended; the report may not be printed";
-        problems_.insert(problems_.end(), handedOn_.size(), why);
-        handedOn_.clear();
     }
     std::vector<std::string> problems = std::move(problems_);
     problems_.clear();

@@ -1,9 +1,12 @@
 #pragma once
-// The system's print spooler: one `lp` for each job, started at the job's
-// first printed character with the report on its standard input in UTF-8,
-// a line at a time; the job prints when it is ended, while the program goes
-// on. A job that cannot be finished is cancelled: its `lp` is ended before
-// it sees the end of its input, so that nothing is queued.
+// The system's print spooler, which gets a report whole or not at all: the
+// job's text is gathered in the program's memory while it prints, and only
+// when the report ends is `lp` started, with the whole job in a file of its
+// own as its standard input. Until then there is no `lp` and no job in the
+// spooler, so a report cut off in any way, a crash or SIGKILL included,
+// never reaches it. The program waits a few seconds at most for `lp` to take
+// the job; an `lp` that refuses it or does not end in time is a printer
+// failure, at the report's end.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -14,16 +17,16 @@
 #include "linux/system/ProgramSignals.h"
 #include "linux/system/SignalWait.h"
 #include "platform/PrinterPort.h"
-#include "printing/JobText.h"
+#include "printing/JobCollector.h"
 
 namespace varno {
 
 // How long the spooler's waits last.
 struct SpoolerWaits {
-    // For one line to go into lp's pipe.
-    std::chrono::milliseconds write = printerWriteWait;
-    // At the end of the program, for every job's lp, the ending of those
-    // that do not finish included.
+    // For lp to take a job handed over and end.
+    std::chrono::milliseconds handOver = spoolerHandOverWait;
+    // At the end of the program, for the lp of a report complete then, its
+    // ending included.
     std::chrono::milliseconds quit = spoolerQuitWait;
     // For lp to end after SIGTERM.
     std::chrono::milliseconds endGrace = spoolerEndGrace;
@@ -34,50 +37,64 @@ class SpoolerPrinter : public PrinterPort {
     // `searchPath` is where `lp` is looked for, as in PATH.
     SpoolerPrinter(std::string searchPath, const ProgramSignals& signals, SpoolerWaits waits = {})
         : searchPath_(std::move(searchPath)), signals_(signals), waits_(waits) {}
+    ~SpoolerPrinter() override;
     SpoolerPrinter(const SpoolerPrinter&) = delete;
     SpoolerPrinter& operator=(const SpoolerPrinter&) = delete;
 
-    // Starts `lp` for a job titled with the name and the time: DeviceUnavailable
-    // when there is no `lp` to start.
+    // Begins a job titled with the name and the time: DeviceUnavailable when
+    // there is no `lp` on the search path to hand it to later.
     std::optional<PrinterFailureKind> open(std::string_view jobName) override;
-    // DeviceIoError when `lp` has gone; DeviceTimeout when it stops reading
-    // (it is ended then). Both show at the end of a line.
+    // Keeps the character; nothing goes to the spooler yet.
     std::optional<PrinterFailureKind> send(std::uint8_t byte) override;
-    // Hands the job to `lp` by the end of its input and goes on at once.
+    // Starts `lp` with the whole job and waits for it to end: DeviceUnavailable
+    // when it cannot be started, DeviceIoError when it refuses the job,
+    // DeviceTimeout when it has not ended in time (it is ended then). A
+    // signal that asks the program to end cuts the wait short (ProgramExit);
+    // the end of the program then gives lp what is left of its quit wait.
     std::optional<PrinterFailureKind> endJob() override;
-    // Cancels the job after a failure.
+    // Drops the job after a failure: nothing of it is printed.
     void close() override;
 
-    // At the end of the program: ends the job under way (`unfinished`: its
-    // report was cut off, so it is cancelled), then waits for every job's
-    // `lp`, ending those that do not finish in time. A signal that asks the
-    // program to end cuts the wait short. What went wrong, one line each.
+    // At the end of the program: the job under way is handed over, waiting
+    // for lp the quit wait at most, or, `unfinished` (its report was cut
+    // off), dropped. A signal that comes meanwhile cuts the wait short. What
+    // went wrong in the session, one line each.
     std::vector<std::string> finish(bool unfinished);
 
     // Whether the last opening found no `lp` on the search path.
     bool missing() const { return missing_; }
 
-    // A Ctrl+C found by the check while a write waits for `lp` cuts the
-    // wait short (BreakTyped); the program's end then cancels the job.
+    // A Ctrl+C found by the check while the program waits for `lp` to take
+    // the report cuts the wait short (BreakTyped); `lp` is ended with it.
     void watchBreak(BreakCheck breakCheck) { breakCheck_ = std::move(breakCheck); }
 
   private:
+    // The first `lp` on the search path that is an executable file, or empty.
     std::string findSpooler() const;
-    // Writes the bytes to the job's `lp`; on a failure, the job is cancelled.
-    std::optional<PrinterFailureKind> write(const std::string& bytes);
-    // Ends the job's `lp` before it sees the end of its input; `why` is said at the end.
-    void cancel(const std::string& why);
-    // Notes how the handed-on jobs whose `lp` has ended went, and forgets them.
-    void collectEnded();
+    // Gives the whole job to a new lp and waits for it, `wait` at most
+    // (`saidWait` as the user is told it).
+    std::optional<PrinterFailureKind> handOver(const std::string& text,
+                                               std::chrono::milliseconds wait,
+                                               std::chrono::milliseconds saidWait,
+                                               const SignalWait& signals);
+    // Waits for lp to end, reading what it says; false when the time ran out.
+    bool awaitEnd(SpoolerProcess& process, std::chrono::steady_clock::time_point deadline,
+                  const SignalWait& signals);
+    // Ends an lp still at work when the program stops waiting for it
+    // (`cause` said at the end).
+    void endUnfinished(SpoolerProcess& process, const std::string& cause);
+    // Forgets the job under way; `why` is said at the end.
+    void drop(const std::string& why);
 
     std::string searchPath_;
     const ProgramSignals& signals_;
     SpoolerWaits waits_;
     BreakCheck breakCheck_;
-    std::optional<SpoolerProcess> job_;
-    JobText text_;
-    // Jobs handed on whose lp has not been seen to end.
-    std::vector<SpoolerProcess> handedOn_;
+    // The job under way: its text, its title and the lp found for it.
+    bool collecting_ = false;
+    JobCollector text_;
+    std::string title_;
+    std::string program_;
     std::vector<std::string> problems_;
     bool missing_ = false;
 };

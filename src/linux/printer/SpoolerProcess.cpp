@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,19 +19,19 @@ namespace {
 
 constexpr const char* spoolerName = "lp";
 constexpr const char* titleOption = "-t";
-// The pipe to lp holds this much (64 KB by default, two whole reports), so
-// that an lp that stops reading shows within a page instead of never.
-constexpr int pipeCapacity = 4096;
-constexpr std::size_t longestMessage = 4096;
 // The status of a child whose program could not be started.
 constexpr int cannotExecute = 127;
 // How long a killed child may take to disappear before it is left to the system.
 constexpr std::chrono::milliseconds killedChildWait{1000};
+// What one read of lp's messages takes at most, and how many reads one look
+// makes: something that writes faster than it is read cannot hold the program.
+constexpr std::size_t messageChunk = 4096;
+constexpr int readsAtOneLook = 256;
 
 // In the child, between fork and exec: only async-signal-safe calls. It dies
 // with the program, keeps the terminal's signals away in a process group of
-// its own, gets SIGPIPE back (the program ignores it) and reads the pipe.
-[[noreturn]] void runChild(pid_t parent, const char* program, char* const arguments[], int input,
+// its own, gets SIGPIPE back (the program ignores it) and reads the job.
+[[noreturn]] void runChild(pid_t parent, const char* program, char* const arguments[], int job,
                            int messages, int startError) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) {
@@ -43,38 +42,36 @@ constexpr std::chrono::milliseconds killedChildWait{1000};
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    dup2(input, STDIN_FILENO);
-    if (messages >= 0) {
-        dup2(messages, STDOUT_FILENO);
-        dup2(messages, STDERR_FILENO);
-    } else {
-        const int nothing = open("/dev/null", O_WRONLY);
-        dup2(nothing, STDOUT_FILENO);
-        dup2(nothing, STDERR_FILENO);
-    }
+    dup2(job, STDIN_FILENO);
+    dup2(messages, STDOUT_FILENO);
+    dup2(messages, STDERR_FILENO);
     execve(program, arguments, environ);
     const int error = errno;
     [[maybe_unused]] ssize_t written = write(startError, &error, sizeof error);
     _exit(cannotExecute);
 }
 
+void closeBoth(int (&fds)[2]) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
+
 }  // namespace
 
 std::variant<SpoolerProcess, int> SpoolerProcess::start(const std::string& program,
-                                                        const std::string& title) {
-    int job[2];
+                                                        const std::string& title, int job) {
+    // lp's own messages are kept for the end of the program, never shown on
+    // the screen; the pipe is read as they come, so that they take no room.
+    int messages[2];
     int startError[2];
-    if (pipe2(job, O_CLOEXEC) != 0) {
+    if (pipe2(messages, O_CLOEXEC) != 0) {
         return errno;
     }
     if (pipe2(startError, O_CLOEXEC) != 0) {
         const int error = errno;
-        ::close(job[0]);
-        ::close(job[1]);
+        closeBoth(messages);
         return error;
     }
-    // lp's own messages are kept for the end of the program, never shown on the screen.
-    const int messages = memfd_create("varno-lp", MFD_CLOEXEC);
 
     std::string name = spoolerName;
     std::string option = titleOption;
@@ -83,10 +80,10 @@ std::variant<SpoolerProcess, int> SpoolerProcess::start(const std::string& progr
     const pid_t parent = getpid();
     const pid_t child = fork();
     if (child == 0) {
-        runChild(parent, program.c_str(), arguments, job[0], messages, startError[1]);
+        runChild(parent, program.c_str(), arguments, job, messages[1], startError[1]);
     }
     const int forkError = errno;
-    ::close(job[0]);
+    ::close(messages[1]);
     ::close(startError[1]);
     int execError = 0;
     if (child > 0) {
@@ -106,21 +103,19 @@ std::variant<SpoolerProcess, int> SpoolerProcess::start(const std::string& progr
         if (child > 0) {
             waitpid(child, nullptr, 0);
         }
-        ::close(job[1]);
-        if (messages >= 0) {
-            ::close(messages);
-        }
+        ::close(messages[0]);
         return child < 0 ? forkError : execError;
     }
-    fcntl(job[1], F_SETFL, fcntl(job[1], F_GETFL) | O_NONBLOCK);
-    fcntl(job[1], F_SETPIPE_SZ, pipeCapacity);
-    return SpoolerProcess(child, job[1], messages);
+    fcntl(messages[0], F_SETFL, fcntl(messages[0], F_GETFL) | O_NONBLOCK);
+    return SpoolerProcess(child, messages[0]);
 }
 
 SpoolerProcess::SpoolerProcess(SpoolerProcess&& other) noexcept
-    : pid_(other.pid_), input_(other.input_), messages_(other.messages_), status_(other.status_) {
+    : pid_(other.pid_),
+      messages_(other.messages_),
+      said_(std::move(other.said_)),
+      status_(other.status_) {
     other.pid_ = -1;
-    other.input_ = -1;
     other.messages_ = -1;
 }
 
@@ -128,11 +123,10 @@ SpoolerProcess& SpoolerProcess::operator=(SpoolerProcess&& other) noexcept {
     if (this != &other) {
         release();
         pid_ = other.pid_;
-        input_ = other.input_;
         messages_ = other.messages_;
+        said_ = std::move(other.said_);
         status_ = other.status_;
         other.pid_ = -1;
-        other.input_ = -1;
         other.messages_ = -1;
     }
     return *this;
@@ -146,18 +140,30 @@ void SpoolerProcess::release() {
     if (pid_ > 0 && !ended()) {
         kill();
     }
-    closeInput();
+    closeMessages();
+    pid_ = -1;
+}
+
+void SpoolerProcess::closeMessages() {
     if (messages_ >= 0) {
         ::close(messages_);
         messages_ = -1;
     }
-    pid_ = -1;
 }
 
-void SpoolerProcess::closeInput() {
-    if (input_ >= 0) {
-        ::close(input_);
-        input_ = -1;
+void SpoolerProcess::readMessages() {
+    char chunk[messageChunk];
+    for (int reads = 0; messages_ >= 0 && reads < readsAtOneLook; ++reads) {
+        const ssize_t got = read(messages_, chunk, sizeof chunk);
+        if (got > 0) {
+            said_.add(std::string_view(chunk, static_cast<std::size_t>(got)));
+        } else if (got == 0) {
+            // Everyone who could write has closed it.
+            closeMessages();
+        } else if (errno != EINTR) {
+            // EAGAIN: nothing more for now.
+            return;
+        }
     }
 }
 
@@ -196,11 +202,13 @@ void SpoolerProcess::kill() {
     }
 }
 
-std::string SpoolerProcess::problem() const {
+std::string SpoolerProcess::problem() {
     if (!status_) {
         return {};
     }
-    const std::string said = lastMessage();
+    // What it wrote just before it ended is in the pipe still.
+    readMessages();
+    const std::string said = said_.lastLine();
     if (WIFSIGNALED(*status_)) {
         return said.empty() ? "lp was ended by signal " + std::to_string(WTERMSIG(*status_)) : said;
     }
@@ -209,21 +217,6 @@ std::string SpoolerProcess::problem() const {
                             : said;
     }
     return {};
-}
-
-std::string SpoolerProcess::lastMessage() const {
-    if (messages_ < 0) {
-        return {};
-    }
-    std::string text(longestMessage, '\0');
-    const ssize_t length = pread(messages_, text.data(), text.size(), 0);
-    text.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-    // The last line that says something.
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
-        text.pop_back();
-    }
-    const std::size_t lineStart = text.find_last_of('\n');
-    return lineStart == std::string::npos ? text : text.substr(lineStart + 1);
 }
 
 void endSpoolers(const std::vector<SpoolerProcess*>& processes, std::chrono::milliseconds grace) {

@@ -1,7 +1,7 @@
 #pragma once
 // One `lp` at work on one job: its process, in a process group of its own,
-// the pipe to its standard input, and what it says on its standard output
-// and error.
+// the whole job on its standard input, and the last of what it says on its
+// standard output and error.
 #include <sys/types.h>
 
 #include <chrono>
@@ -10,15 +10,17 @@
 #include <variant>
 #include <vector>
 
+#include "printing/MessageTail.h"
+
 namespace varno {
 
 class SpoolerProcess {
   public:
-    // Starts `program` as `lp -t TITLE`, reading the job from a pipe whose
-    // end here does not block. The child ends with the program, however the
-    // program ends. The errno of a start that failed.
+    // Starts `program` as `lp -t TITLE` reading the job from `job`, a
+    // descriptor it reads to its end. The child ends with the program,
+    // however the program ends. The errno of a start that failed.
     static std::variant<SpoolerProcess, int> start(const std::string& program,
-                                                   const std::string& title);
+                                                   const std::string& title, int job);
 
     SpoolerProcess(SpoolerProcess&& other) noexcept;
     SpoolerProcess& operator=(SpoolerProcess&& other) noexcept;
@@ -27,10 +29,11 @@ class SpoolerProcess {
     // Kills and reaps a child still running.
     ~SpoolerProcess();
 
-    // Where the job's bytes are written.
-    int input() const { return input_; }
-    // The end of the job: lp hands what it got to the spooler.
-    void closeInput();
+    // Where lp's messages arrive (-1 once they have all come): a wait for lp
+    // wakes when it is readable.
+    int messages() const { return messages_; }
+    // Takes what lp has said so far, keeping the last of it.
+    void readMessages();
     // Whether lp has ended; its status is taken without waiting.
     bool ended();
     // Asks it to end (SIGTERM to its process group).
@@ -40,19 +43,17 @@ class SpoolerProcess {
     void kill();
     // Why the job was not accepted, from how lp ended and what it said last;
     // empty when it ended well or has not ended.
-    std::string problem() const;
+    std::string problem();
     pid_t pid() const { return pid_; }
 
   private:
-    SpoolerProcess(pid_t pid, int input, int messages)
-        : pid_(pid), input_(input), messages_(messages) {}
-    // The last line lp wrote on its standard output or error.
-    std::string lastMessage() const;
+    SpoolerProcess(pid_t pid, int messages) : pid_(pid), messages_(messages) {}
+    void closeMessages();
     void release();
 
     pid_t pid_ = -1;
-    int input_ = -1;
     int messages_ = -1;
+    MessageTail said_;
     std::optional<int> status_;
 };
 

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -38,6 +39,7 @@ char resumeBytes[resetCapacity];
 std::size_t resumeLength = 0;
 termios programModesAtResume;
 volatile sig_atomic_t stopping = 0;
+std::atomic<const char*> crashNotice{nullptr};
 struct sigaction previous[highestSignal];
 bool installed[highestSignal] = {};
 
@@ -129,6 +131,13 @@ void onEndingSignal(int signal) {
         if (terminalNeedsReset != 0) {
             [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, resetBytes, resetLength);
             tcsetattr(STDIN_FILENO, TCSANOW, &shellModesAtCrash);
+        }
+        if (const char* notice = crashNotice.load(); notice != nullptr) {
+            std::size_t length = 0;
+            while (notice[length] != '\0') {
+                ++length;
+            }
+            [[maybe_unused]] ssize_t written = write(STDERR_FILENO, notice, length);
         }
     }
     sigaction(signal, &previous[signal], nullptr);
@@ -227,6 +236,10 @@ void ProgramSignals::watchTerminal(const std::string& reset, const termios& shel
 
 void ProgramSignals::terminalRestored() {
     terminalNeedsReset = 0;
+}
+
+void ProgramSignals::setCrashNotice(const char* line) const {
+    crashNotice.store(line);
 }
 
 int ProgramSignals::wakeFd() const {

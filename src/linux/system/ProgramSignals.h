@@ -33,6 +33,11 @@ class ProgramSignals {
                        const std::string& resume, const termios& programModes);
     // The terminal is back as it was: a crash has nothing to put back.
     void terminalRestored();
+    // A line written to standard error (after the terminal is put back) when
+    // a crash or another ending signal ends the program while it is set, to
+    // say what is lost with it; nullptr takes it away. The text stays in
+    // place while it is set.
+    void setCrashNotice(const char* line) const;
 
     // Becomes readable when a signal has come; waits poll it with the keyboard.
     int wakeFd() const;

@@ -29,6 +29,7 @@ using Clock = std::chrono::steady_clock;
 
 // Waits in these tests are short so that a printer that stops shows quickly.
 constexpr auto shortWrite = 300ms;
+constexpr auto shortHandOver = 300ms;
 constexpr auto shortQuit = 500ms;
 constexpr auto shortGrace = 100ms;
 // Longer than any of these tests should take, so that only a cut wait passes.
@@ -84,7 +85,7 @@ class PrinterBackendTest : public ::testing::Test {
     std::string binPath() const { return (dir_ / "bin").string(); }
     std::string emptyPath() const { return (dir_ / "empty").string(); }
 
-    SpoolerPrinter spooler(SpoolerWaits waits = {shortWrite, shortQuit, shortGrace}) {
+    SpoolerPrinter spooler(SpoolerWaits waits = {shortHandOver, shortQuit, shortGrace}) {
         return SpoolerPrinter(binPath(), signals, waits);
     }
 
@@ -123,22 +124,23 @@ class PrinterBackendTest : public ::testing::Test {
 
 // ---- The spooler ----
 
-TEST_F(PrinterBackendTest, SpoolerPrintsEachJobAtItsEndWhileTheProgramGoesOn) {
+TEST_F(PrinterBackendTest, SpoolerGetsTheWholeJobOnlyWhenTheReportEnds) {
     fakeSpooler(
         "grep SigIgn /proc/$$/status > \"$out/sigign\"\n"
         "printf '%s\\n' \"$@\" > \"$out/args\"\n"
         "cat > \"$out/job\"\n"
-        "touch \"$out/queued\"\n"
         "echo 'request id is fake-1 (1 file(s))'");
     SpoolerPrinter printer = spooler();
     ASSERT_EQ(printer.open("A. BORROWER"), std::nullopt);
-    // "Hi £" and a line end; £ is 0x9C in code page 437.
-    sendText(printer, "Hi \x9c\r\n");
-    EXPECT_FALSE(exists("queued"));
+    // "Hi £", a line end and a page; £ is 0x9C in code page 437.
+    sendText(printer, "Hi \x9c\r\n\x0c\r\n");
+    // No lp yet, so no job in the spooler.
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(exists("args"));
     ASSERT_EQ(printer.endJob(), std::nullopt);
-    // Handed on at once, with no wait for the end of the program.
-    ASSERT_TRUE(appears("queued"));
-    EXPECT_EQ(read(dir_ / "job"), "Hi \xc2\xa3\r\n");
+    // lp has taken it and ended when the job ends; the line end after the
+    // last form feed is not handed on.
+    EXPECT_EQ(read(dir_ / "job"), "Hi \xc2\xa3\r\n\x0c");
     const std::regex title(
         "-t\nVARNO report \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d A\\. BORROWER\n");
     EXPECT_TRUE(std::regex_match(read(dir_ / "args"), title)) << read(dir_ / "args");
@@ -171,7 +173,6 @@ TEST_F(PrinterBackendTest, EveryJobHasItsOwnSpoolerAndTitle) {
     }
     std::sort(jobs.begin(), jobs.end());
     std::sort(titles.begin(), titles.end());
-    // The line end after each job's last form feed is not handed on.
     EXPECT_EQ(jobs, (std::vector<std::string>{"\r\n\x0c", "FIRST\r\n\x0c"}));
     ASSERT_EQ(titles.size(), 2u);
     EXPECT_TRUE(
@@ -181,48 +182,8 @@ TEST_F(PrinterBackendTest, EveryJobHasItsOwnSpoolerAndTitle) {
         << titles[1];
 }
 
-TEST_F(PrinterBackendTest, SpoolerGetsOneWriteForEachLine) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's own write(2) calls would count too";
-#endif
-    fakeSpooler("cat > /dev/null");
-    SpoolerPrinter printer = spooler();
-    ASSERT_EQ(printer.open(""), std::nullopt);
-    // The write(2) calls of this process, from the kernel's count.
-    const auto writes = [] {
-        std::ifstream io("/proc/self/io");
-        for (std::string line; std::getline(io, line);) {
-            if (line.starts_with("syscw:")) {
-                return std::stol(line.substr(6));
-            }
-        }
-        return -1L;
-    };
-    const long before = writes();
-    ASSERT_GE(before, 0);
-    sendText(printer, line80.substr(0, 40));
-    EXPECT_EQ(writes(), before) << "nothing is written before the line ends";
-    sendText(printer, line80.substr(40) + line80 + line80);
-    EXPECT_EQ(writes(), before + 3);
-    ASSERT_EQ(printer.endJob(), std::nullopt);
-    EXPECT_TRUE(printer.finish(false).empty());
-}
-
-TEST_F(PrinterBackendTest, UnfinishedJobAtTheEndIsCancelledBeforeTheSpoolerSeesItsEnd) {
-    fakeSpooler("echo $$ > \"$out/pid\"\ncat > \"$out/job\"\ntouch \"$out/queued\"");
-    SpoolerPrinter printer = spooler();
-    ASSERT_EQ(printer.open(""), std::nullopt);
-    sendText(printer, "half a report\r\n");
-    const pid_t lp = spoolerPid();
-    EXPECT_EQ(printer.finish(true),
-              std::vector<std::string>{"the unfinished report was not printed"});
-    EXPECT_FALSE(running(lp));
-    std::this_thread::sleep_for(100ms);
-    EXPECT_FALSE(exists("queued"));
-}
-
-TEST_F(PrinterBackendTest, JobsAlreadyHandedOnStayPrintedWhenTheProgramIsCutOff) {
-    fakeSpooler("cat > \"$out/job.$$\"\ntouch \"$out/queued.$$\"");
+TEST_F(PrinterBackendTest, ReportCutOffNeverReachesTheSpooler) {
+    fakeSpooler("cat > \"$out/job.$$\"");
     SpoolerPrinter printer = spooler();
     ASSERT_EQ(printer.open("first"), std::nullopt);
     sendText(printer, "whole\r\n");
@@ -231,23 +192,33 @@ TEST_F(PrinterBackendTest, JobsAlreadyHandedOnStayPrintedWhenTheProgramIsCutOff)
     sendText(printer, "half\r\n");
     EXPECT_EQ(printer.finish(true),
               std::vector<std::string>{"the unfinished report was not printed"});
-    std::vector<std::string> queued;
+    std::vector<std::string> jobs;
     for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-        const std::string file = entry.path().filename().string();
-        if (file.starts_with("queued.")) {
-            queued.push_back(read(dir_ / ("job." + file.substr(7))));
+        if (entry.path().filename().string().starts_with("job.")) {
+            jobs.push_back(read(entry.path()));
         }
     }
-    EXPECT_EQ(queued, std::vector<std::string>{"whole\r\n"});
+    EXPECT_EQ(jobs, std::vector<std::string>{"whole\r\n"});
 }
 
-TEST_F(PrinterBackendTest, SpoolerThatStopsReadingIsADeviceTimeoutAndIsEnded) {
+TEST_F(PrinterBackendTest, ReportCompleteAtTheEndOfTheProgramIsHandedOver) {
+    fakeSpooler("cat > \"$out/job\"");
+    SpoolerPrinter printer = spooler();
+    ASSERT_EQ(printer.open(""), std::nullopt);
+    sendText(printer, "report\r\n");
+    EXPECT_TRUE(printer.finish(false).empty());
+    EXPECT_EQ(read(dir_ / "job"), "report\r\n");
+}
+
+TEST_F(PrinterBackendTest, SpoolerThatStallsAtTheHandOverIsADeviceTimeoutAndIsEnded) {
     struct Case {
         const char* what;
         const char* body;
     };
     const Case cases[] = {
-        {"lp that stops reading", "echo $$ > \"$out/pid\"\nexec sleep 30"},
+        {"lp that takes the job and never ends",
+         "echo $$ > \"$out/pid\"\ncat >/dev/null\nexec sleep 30"},
+        {"lp that never reads", "echo $$ > \"$out/pid\"\nexec sleep 30"},
         // Only SIGKILL ends this one.
         {"lp that ignores SIGTERM", "trap '' TERM\necho $$ > \"$out/pid\"\nexec sleep 30"},
     };
@@ -257,28 +228,115 @@ TEST_F(PrinterBackendTest, SpoolerThatStopsReadingIsADeviceTimeoutAndIsEnded) {
         fakeSpooler(c.body);
         SpoolerPrinter printer = spooler();
         ASSERT_EQ(printer.open(""), std::nullopt);
-        const pid_t lp = spoolerPid();
+        sendText(printer, line80);
         const auto before = Clock::now();
-        EXPECT_EQ(sendUntilFailure(printer), PrinterFailureKind::DeviceTimeout);
-        EXPECT_LT(Clock::now() - before, shortWrite + shortGrace + slack);
+        EXPECT_EQ(printer.endJob(), PrinterFailureKind::DeviceTimeout);
+        const auto waited = Clock::now() - before;
+        EXPECT_GE(waited, shortHandOver);
+        EXPECT_LT(waited, shortHandOver + shortGrace + slack);
         // Ended and reaped before the failure is reported.
-        EXPECT_FALSE(running(lp));
+        EXPECT_FALSE(running(spoolerPid()));
         printer.close();
         EXPECT_EQ(printer.finish(false),
-                  std::vector<std::string>{
-                      "lp stopped reading the report for 0.3 s: it was ended, and the report "
-                      "was not printed"});
+                  std::vector<std::string>{"lp had not handed the report to the spooler after "
+                                           "0.3 s and was ended; the report may not be printed"});
     }
 }
 
-TEST_F(PrinterBackendTest, SpoolerThatNeverEndsIsEndedAtTheEndOfTheProgram) {
-    // It takes the whole report, then hangs (a print server that never answers).
+TEST_F(PrinterBackendTest, SpoolerThatRefusesTheJobAtTheHandOverIsADeviceIoErrorThatSaysWhy) {
+    struct Case {
+        const char* what;
+        const char* body;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"no destination", "echo 'lp: Error - no default destination available.' >&2\nexit 1",
+         "lp: Error - no default destination available."},
+        {"silent failure", "cat > /dev/null\nexit 3", "lp exited with status 3"},
+        {"killed", "kill -9 $$", "lp was ended by signal 9"},
+        // What lp says when the spooler gave up waiting for the job: the
+        // stand-in takes its time first, as a spooler that times out would.
+        {"submission timed out",
+         "cat > /dev/null\nsleep 0.1\necho 'lp: Unable to finish request.' >&2\nexit 1",
+         "lp: Unable to finish request."},
+        // Its last words count, not its first.
+        {"many warnings, then the error",
+         "i=0; while [ $i -lt 2000 ]; do echo \"lp: warning $i: the printer is far away\" >&2; "
+         "i=$((i+1)); done\necho 'lp: the real last error' >&2\nexit 1",
+         "lp: the real last error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakeSpooler(c.body);
+        SpoolerPrinter printer = spooler({longWait, shortQuit, shortGrace});
+        ASSERT_EQ(printer.open(""), std::nullopt);
+        sendText(printer, "report\r\n");
+        EXPECT_EQ(printer.endJob(), PrinterFailureKind::DeviceIoError);
+        printer.close();
+        EXPECT_EQ(printer.finish(false),
+                  std::vector<std::string>{std::string("the print spooler did not accept the "
+                                                       "report: ") +
+                                           c.said});
+    }
+}
+
+TEST_F(PrinterBackendTest, NoisySpoolerCostsNoMoreMemoryThanItsLastWords) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own memory use would count too";
+#endif
+    // Writes its warnings as fast as they are read, for the whole wait.
+    fakeSpooler("exec yes 'lp: warning: the printer is far away' >&2");
+    const auto peakKilobytes = [] {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("VmHWM:")) {
+                return std::stol(line.substr(6));
+            }
+        }
+        return -1L;
+    };
+    // The peak is counted from now.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = peakKilobytes();
+    ASSERT_GT(before, 0);
+    SpoolerPrinter printer = spooler({500ms, shortQuit, shortGrace});
+    ASSERT_EQ(printer.open(""), std::nullopt);
+    sendText(printer, "report\r\n");
+    EXPECT_EQ(printer.endJob(), PrinterFailureKind::DeviceTimeout);
+    // Half a second of it is hundreds of megabytes.
+    EXPECT_LT(peakKilobytes() - before, 16 * 1024);
+    printer.close();
+    EXPECT_EQ(printer.finish(false).size(), 1u);
+}
+
+TEST_F(PrinterBackendTest, SignalCutsTheHandOverShortAndEndsLp) {
+    fakeSpooler("echo $$ > \"$out/pid\"\ncat > /dev/null\nexec sleep 30");
+    SpoolerPrinter printer = spooler({longWait, longWait, shortGrace});
+    ASSERT_EQ(printer.open(""), std::nullopt);
+    sendText(printer, "report\r\n");
+    std::thread signal = terminateSoon();
+    const auto before = Clock::now();
+    try {
+        printer.endJob();
+        ADD_FAILURE() << "the hand-over did not end the program";
+    } catch (const ProgramExit& exit) {
+        EXPECT_EQ(exit.status(), 128 + SIGTERM);
+    }
+    signal.join();
+    EXPECT_LT(Clock::now() - before, slack);
+    EXPECT_FALSE(running(spoolerPid()));
+    EXPECT_EQ(printer.finish(true),
+              std::vector<std::string>{"lp was ended by a signal to the program before it had "
+                                       "handed the report to the spooler; the report may not be "
+                                       "printed"});
+}
+
+TEST_F(PrinterBackendTest, HandOverAtTheEndOfTheProgramWaitsTheQuitWaitAtMost) {
+    // It takes the report, then hangs (a print server that never answers).
     fakeSpooler("echo $$ > \"$out/pid\"\ncat > /dev/null\nexec sleep 30");
     SpoolerPrinter printer = spooler();
     ASSERT_EQ(printer.open(""), std::nullopt);
     sendText(printer, "report\r\n");
-    ASSERT_EQ(printer.endJob(), std::nullopt);
-    const pid_t lp = spoolerPid();
     const auto before = Clock::now();
     EXPECT_EQ(printer.finish(false),
               std::vector<std::string>{"lp had not handed the report to the spooler after 0.5 s "
@@ -287,54 +345,25 @@ TEST_F(PrinterBackendTest, SpoolerThatNeverEndsIsEndedAtTheEndOfTheProgram) {
     // The ending counts in the time of the end of the program.
     EXPECT_GE(waited, shortQuit - shortGrace);
     EXPECT_LT(waited, shortQuit + slack);
-    EXPECT_FALSE(running(lp));
+    EXPECT_FALSE(running(spoolerPid()));
 }
 
-TEST_F(PrinterBackendTest, SignalCutsTheWaitsShort) {
-    fakeSpooler("echo $$ > \"$out/pid\"\nexec sleep 30");
+TEST_F(PrinterBackendTest, SignalCutsTheWaitAtTheEndOfTheProgramShort) {
+    fakeSpooler("echo $$ > \"$out/pid\"\ncat > /dev/null\nexec sleep 30");
     SpoolerPrinter printer = spooler({longWait, longWait, shortGrace});
     ASSERT_EQ(printer.open(""), std::nullopt);
-    const pid_t lp = spoolerPid();
-
-    // A write that waits for lp: the program ends at once, as the signal asks.
-    std::thread signal = terminateSoon();
-    auto before = Clock::now();
-    try {
-        sendUntilFailure(printer);
-        ADD_FAILURE() << "the write did not end the program";
-    } catch (const ProgramExit& exit) {
-        EXPECT_EQ(exit.status(), 128 + SIGTERM);
-    }
-    signal.join();
-    EXPECT_LT(Clock::now() - before, slack);
-    // The report was cut off: the program ends it unprinted.
-    EXPECT_EQ(printer.finish(true),
-              std::vector<std::string>{"the unfinished report was not printed"});
-    EXPECT_FALSE(running(lp));
-}
-
-TEST_F(PrinterBackendTest, SignalCutsTheWaitAtTheEndShortEvenAfterTheSignalThatEndedTheProgram) {
-    fakeSpooler("echo $$ > \"$out/pid\"\ncat > /dev/null\nexec sleep 30");
-    SpoolerPrinter printer = spooler({shortWrite, longWait, shortGrace});
-    ASSERT_EQ(printer.open(""), std::nullopt);
     sendText(printer, "report\r\n");
-    ASSERT_EQ(printer.endJob(), std::nullopt);
-    const pid_t lp = spoolerPid();
-    // The program is ending by a first signal: the end still waits for lp...
-    kill(getpid(), SIGTERM);
-    ASSERT_EQ(signals.terminationCount(), 1);
-    std::thread second = terminateSoon();
+    std::thread signal = terminateSoon();
     const auto before = Clock::now();
-    const std::vector<std::string> problems = printer.finish(true);
-    second.join();
-    // ... until the next one.
+    const std::vector<std::string> problems = printer.finish(false);
+    signal.join();
     const auto waited = Clock::now() - before;
     EXPECT_GE(waited, 150ms);
     EXPECT_LT(waited, slack);
     EXPECT_EQ(problems, std::vector<std::string>{
                             "lp was ended by a signal to the program before it had handed the "
                             "report to the spooler; the report may not be printed"});
-    EXPECT_FALSE(running(lp));
+    EXPECT_FALSE(running(spoolerPid()));
 }
 
 TEST_F(PrinterBackendTest, SpoolerChildDiesWithTheProgram) {
@@ -342,10 +371,13 @@ TEST_F(PrinterBackendTest, SpoolerChildDiesWithTheProgram) {
     const pid_t program = fork();
     ASSERT_GE(program, 0);
     if (program == 0) {
-        // A program that ends without ending its job, as a crash would.
-        SpoolerPrinter printer = spooler();
-        const bool opened = printer.open("") == std::nullopt && appears("pid");
-        _exit(opened ? 0 : 1);
+        // A program that ends in the middle of the hand-over, as a crash would.
+        std::thread crash([this] { _exit(appears("pid") ? 0 : 1); });
+        SpoolerPrinter printer = spooler({longWait, longWait, shortGrace});
+        if (printer.open("") == std::nullopt && printer.send('x') == std::nullopt) {
+            printer.endJob();
+        }
+        _exit(2);
     }
     int status = 0;
     ASSERT_EQ(waitpid(program, &status, 0), program);
@@ -366,16 +398,32 @@ TEST_F(PrinterBackendTest, SpoolerChildDiesWithTheProgram) {
 }
 
 TEST_F(PrinterBackendTest, NoSpoolerOnThePathIsDeviceUnavailable) {
-    SpoolerPrinter printer(emptyPath(), signals);
-    EXPECT_EQ(printer.open(""), PrinterFailureKind::DeviceUnavailable);
-    EXPECT_TRUE(printer.missing());
-    EXPECT_EQ(printer.send('x'), PrinterFailureKind::DeviceUnavailable);
+    std::filesystem::create_directory(dir_ / "folder");
+    std::filesystem::create_directory(dir_ / "folder" / "lp");
+    std::ofstream(dir_ / "empty" / "lp") << "#!/bin/sh\ncat > /dev/null\n";
+    // An empty folder; an lp that is a folder; an lp that is not executable.
+    for (const std::string& path : {emptyPath(), (dir_ / "folder").string(),
+                                    emptyPath() + ":" + (dir_ / "folder").string()}) {
+        SCOPED_TRACE(path);
+        SpoolerPrinter printer(path, signals);
+        EXPECT_EQ(printer.open(""), PrinterFailureKind::DeviceUnavailable);
+        EXPECT_TRUE(printer.missing());
+        EXPECT_EQ(printer.send('x'), PrinterFailureKind::DeviceUnavailable);
+    }
 }
 
-TEST_F(PrinterBackendTest, SpoolerThatIsNotExecutableIsDeviceUnavailable) {
-    std::ofstream(dir_ / "bin" / "lp") << "#!/bin/sh\ncat > /dev/null\n";
-    SpoolerPrinter printer = spooler();
-    EXPECT_EQ(printer.open(""), PrinterFailureKind::DeviceUnavailable);
+TEST_F(PrinterBackendTest, SearchSkipsWhatIsNotAnExecutableFileAsAShellDoes) {
+    fakeSpooler("cat > \"$out/job\"");
+    std::filesystem::create_directory(dir_ / "folder");
+    std::filesystem::create_directory(dir_ / "folder" / "lp");
+    std::ofstream(dir_ / "empty" / "lp") << "#!/bin/sh\nexit 1\n";
+    SpoolerPrinter printer((dir_ / "folder").string() + ":" + emptyPath() + ":" + binPath(),
+                           signals);
+    ASSERT_EQ(printer.open(""), std::nullopt);
+    sendText(printer, "report\r\n");
+    EXPECT_EQ(printer.endJob(), std::nullopt);
+    EXPECT_TRUE(printer.finish(false).empty());
+    EXPECT_EQ(read(dir_ / "job"), "report\r\n");
 }
 
 TEST_F(PrinterBackendTest, SpoolerThatCannotBeStartedIsDeviceUnavailableAndIsReported) {
@@ -383,42 +431,24 @@ TEST_F(PrinterBackendTest, SpoolerThatCannotBeStartedIsDeviceUnavailableAndIsRep
     std::ofstream(dir_ / "bin" / "lp") << "not a program\n";
     chmod((dir_ / "bin" / "lp").c_str(), 0755);
     SpoolerPrinter printer = spooler();
-    EXPECT_EQ(printer.open(""), PrinterFailureKind::DeviceUnavailable);
-    EXPECT_EQ(
-        printer.finish(false),
-        std::vector<std::string>{"the print spooler could not be started: Exec format error"});
-}
-
-TEST_F(PrinterBackendTest, SpoolerThatExitsAtOnceIsADeviceIoErrorAndIsReported) {
-    fakeSpooler("echo 'lp: Error - no default destination available.' >&2\nexit 1");
-    SpoolerPrinter printer = spooler();
-    ASSERT_EQ(printer.open(""), std::nullopt);
-    EXPECT_EQ(sendUntilFailure(printer), PrinterFailureKind::DeviceIoError);
-    printer.close();
-    EXPECT_EQ(printer.finish(false),
-              std::vector<std::string>{"the print spooler did not accept the report: lp: Error - "
-                                       "no default destination available."});
-}
-
-TEST_F(PrinterBackendTest, JobThatTheSpoolerRefusesAtItsEndIsReported) {
-    fakeSpooler("cat > /dev/null\nexit 3");
-    SpoolerPrinter printer = spooler();
     ASSERT_EQ(printer.open(""), std::nullopt);
     sendText(printer, "report\r\n");
-    ASSERT_EQ(printer.endJob(), std::nullopt);
+    EXPECT_EQ(printer.endJob(), PrinterFailureKind::DeviceUnavailable);
+    printer.close();
     EXPECT_EQ(printer.finish(false),
-              std::vector<std::string>{
-                  "the print spooler did not accept the report: lp exited with status 3"});
+              std::vector<std::string>{"the print spooler could not be started: Exec format "
+                                       "error; the report was not printed"});
 }
 
 TEST_F(PrinterBackendTest, AfterAFailureTheNextOpeningStartsANewJob) {
-    // The first job fails at once; the next one is taken.
+    // The first job fails; the next one is taken whole, without the first.
     fakeSpooler(
         "if [ ! -e \"$out/failed\" ]; then touch \"$out/failed\"; exit 1; fi\n"
         "cat > \"$out/job\"");
     SpoolerPrinter printer = spooler();
     ASSERT_EQ(printer.open(""), std::nullopt);
-    EXPECT_EQ(sendUntilFailure(printer), PrinterFailureKind::DeviceIoError);
+    sendText(printer, "first\r\n");
+    EXPECT_EQ(printer.endJob(), PrinterFailureKind::DeviceIoError);
     printer.close();
     ASSERT_EQ(printer.open(""), std::nullopt);
     sendText(printer, "second\r\n");
@@ -480,7 +510,7 @@ class LinePrinterTest : public PrinterBackendTest {
         made.devices = std::move(devices);
         made.searchPath = std::move(searchPath);
         made.writeWait = shortWrite;
-        made.spoolerWaits = {shortWrite, shortQuit, shortGrace};
+        made.spoolerWaits = {shortHandOver, shortQuit, shortGrace};
         return made;
     }
 };
@@ -499,12 +529,11 @@ TEST_F(LinePrinterTest, UsesTheFirstDeviceThatOpens) {
 }
 
 TEST_F(LinePrinterTest, FallsBackToTheSpooler) {
-    fakeSpooler("cat > \"$out/job\"\ntouch \"$out/queued\"");
+    fakeSpooler("cat > \"$out/job\"");
     LinePrinter printer(settings({(dir_ / "lp0").string()}, binPath()), signals);
     ASSERT_EQ(printer.open(""), std::nullopt);
     sendText(printer, "\x82t\xe9\r\n");
     ASSERT_EQ(printer.endJob(), std::nullopt);
-    ASSERT_TRUE(appears("queued"));
     EXPECT_EQ(read(dir_ / "job"), "\xc3\xa9t\xce\x98\r\n");
     EXPECT_TRUE(printer.finish(false).empty());
 }
@@ -542,7 +571,8 @@ TEST_F(LinePrinterTest, ReportsTheJobsTheSpoolerRefusedOnceEach) {
     for (int job = 0; job < 2; ++job) {
         ASSERT_EQ(printer.open(""), std::nullopt);
         sendText(printer, "report\r\n");
-        ASSERT_EQ(printer.endJob(), std::nullopt);
+        EXPECT_EQ(printer.endJob(), PrinterFailureKind::DeviceIoError);
+        printer.close();
     }
     EXPECT_EQ(printer.finish(false),
               std::vector<std::string>{"the print spooler did not accept the report: lp: The "
