@@ -40,10 +40,13 @@ void Console::sendToOpenPrinter(std::uint8_t byte) {
     }
 }
 
+// Handing a report over can take a while (a spooler that is slow to take
+// it), so the screen shows what the program has drawn before it.
 void Console::endPrintJob() {
     if (!printerOpen_) {
         return;
     }
+    showScreen();
     printerOpen_ = false;
     printerColumn_ = 0;
     std::optional<PrinterFailureKind> failure;

@@ -1,12 +1,13 @@
 // Ctrl+C where the program is busy with something other than the key before
 // it: right after a paste of thousands of keys, and while a printed report
-// waits for a spooler that stopped reading. Within half a second "*Break*"
+// waits for a spooler that does not end. Within half a second "*Break*"
 // ends the text of a row and the way out starts the next. At the menu the
 // keyboard holds 15 of the pasted keys and drops the rest; in an answer the
 // paste fills the answer to its 255 characters. A key then ends the program
 // with 130.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,7 +20,13 @@ namespace {
 
 using std::chrono::milliseconds;
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build (unoptimised, every access checked) is several times
+// slower than the program itself: its time is no measure of the program's.
+constexpr milliseconds breakWithin{2000};
+#else
 constexpr milliseconds breakWithin{500};
+#endif
 const std::string breakText = "*Break*";
 const std::string wayOut = "Hit any key to return to system";
 const std::string amountPrompt = "ENTER CURRENT LOAN AMOUNT    >";
@@ -98,21 +105,15 @@ INSTANTIATE_TEST_SUITE_P(Pastes, PasteThenBreak,
 class BreakInAPrinterWaitE2eTest : public PrintedRunE2eTest {};
 
 TEST_F(BreakInAPrinterWaitE2eTest, CtrlCBreaksAtOnceAndTheSpoolerIsNotBlamed) {
-    start(StartOptions().withVariable(fakeSpooler("exec sleep 60")));
-    ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(30, "a"));
+    // An lp that takes the report and never ends: the program waits for it
+    // at the report's end, for longer than a Ctrl+C may take.
+    start(StartOptions().withVariable(
+        fakeSpooler("cat > /dev/null\ntouch \"$out/lp-took-it\"\nexec sleep 60")));
+    ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(1, "a"));
     typeKeys("\r");
-    // The schedule stands still for longer than a year's pause: the report
-    // filled lp's pipe and the program waits to write the rest.
-    std::vector<std::string> before = screenRows();
-    for (;;) {
-        std::this_thread::sleep_for(milliseconds(1000));
-        const std::vector<std::string> now = screenRows();
-        if (now == before) {
-            break;
-        }
-        before = now;
-    }
-    ASSERT_TRUE(waitForTextAnywhere("Interest for year", milliseconds(0))) << screenDump();
+    ASSERT_TRUE(fileAppears(std::filesystem::path(scratchDir()) / "lp-took-it"));
+    // The year's screen shows while the program waits for lp.
+    ASSERT_TRUE(waitForTextAnywhere("Interest for year")) << screenDump();
     const auto pressed = std::chrono::steady_clock::now();
     press("C-c");
     EXPECT_TRUE(waitForScreen(
@@ -126,8 +127,11 @@ TEST_F(BreakInAPrinterWaitE2eTest, CtrlCBreaksAtOnceAndTheSpoolerIsNotBlamed) {
     typeKeys("q");
     EXPECT_EQ(waitForExit(), 130);
     EXPECT_TRUE(terminalRestored());
-    EXPECT_TRUE(saidAfterTheProgram("varno: the unfinished report was not printed"));
-    EXPECT_EQ(squeezed(screenDump()).find(squeezed("lp stopped reading")), std::string::npos)
+    // Standard error says the break ended lp, and blames neither it nor the printer.
+    EXPECT_TRUE(saidAfterTheProgram("varno: lp was ended by the break (Ctrl+C)"));
+    EXPECT_EQ(squeezed(screenDump()).find(squeezed("did not accept")), std::string::npos)
+        << screenDump();
+    EXPECT_EQ(squeezed(screenDump()).find(squeezed("did not take")), std::string::npos)
         << screenDump();
 }
 

@@ -94,9 +94,7 @@ std::optional<PrinterFailureKind> FilePrinter::send(std::uint8_t byte) {
     if (!jobOpen_) {
         return PrinterFailureKind::DeviceUnavailable;
     }
-    if (std::optional<std::string> line = text_.add(byte)) {
-        report_ += *line;
-    }
+    text_.add(byte);
     return std::nullopt;
 }
 
@@ -104,7 +102,7 @@ std::optional<PrinterFailureKind> FilePrinter::endJob() {
     if (!jobOpen_) {
         return std::nullopt;
     }
-    const std::string report = std::exchange(report_, {}) + text_.finish();
+    const std::string report = text_.finish();
     close();
     if (fd_ < 0 || !nameLeadsToHeldFile()) {
         problems_.push_back("cannot write to " + path_ +
@@ -178,8 +176,7 @@ std::optional<std::string> FilePrinter::append(const std::string& report) {
 
 void FilePrinter::close() {
     jobOpen_ = false;
-    text_ = JobText{};
-    report_.clear();
+    text_.discard();
 }
 
 void FilePrinter::release() {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "linux/printer/ReportFile.h"
-#include "printing/JobText.h"
+#include "printing/JobCollector.h"
 
 namespace varno {
 
@@ -63,8 +63,7 @@ class FilePrinter : public ReportFile {
     // A report has been stored: later ones are appended.
     bool stored_ = false;
     bool jobOpen_ = false;
-    JobText text_;
-    std::string report_;
+    JobCollector text_;
     std::vector<std::string> problems_;
 };
 

@@ -79,9 +79,7 @@ std::optional<PrinterFailureKind> PdfFilePrinter::send(std::uint8_t byte) {
     if (temporary_.empty()) {
         return PrinterFailureKind::DeviceUnavailable;
     }
-    if (std::optional<std::string> line = text_.add(byte)) {
-        report_ += *line;
-    }
+    text_.add(byte);
     return std::nullopt;
 }
 
@@ -89,7 +87,7 @@ std::optional<PrinterFailureKind> PdfFilePrinter::endJob() {
     if (temporary_.empty()) {
         return std::nullopt;
     }
-    const std::string report = std::exchange(report_, {}) + text_.finish();
+    const std::string report = text_.finish();
     const std::string document = pdfDocumentName(path_, written_ + 1);
     const pdf::PdfDocumentInfo info{
         title_, author, std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now())};
@@ -114,8 +112,7 @@ std::optional<PrinterFailureKind> PdfFilePrinter::endJob() {
 
 void PdfFilePrinter::close() {
     dropTemporary();
-    text_ = JobText{};
-    report_.clear();
+    text_.discard();
 }
 
 void PdfFilePrinter::dropTemporary() {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "linux/printer/ReportFile.h"
-#include "printing/JobText.h"
+#include "printing/JobCollector.h"
 
 namespace varno {
 
@@ -49,8 +49,7 @@ class PdfFilePrinter : public ReportFile {
     // The hidden file of the job under way, empty with none.
     std::string temporary_;
     std::string title_;
-    JobText text_;
-    std::string report_;
+    JobCollector text_;
     std::vector<std::string> problems_;
 };
 
