@@ -80,6 +80,7 @@ bool PtyProgram::readFor(std::chrono::milliseconds wait) {
         return false;
     }
     output_.append(buffer, static_cast<std::size_t>(length));
+    arrivals_.push_back({output_.size(), BenchClock::now()});
     return true;
 }
 
@@ -98,8 +99,17 @@ bool PtyProgram::waitFor(std::string_view text, std::chrono::milliseconds limit)
     return true;
 }
 
+void PtyProgram::settle(std::chrono::milliseconds quiet, std::chrono::milliseconds limit) {
+    const auto deadline = BenchClock::now() + limit;
+    std::size_t before = output_.size();
+    while (BenchClock::now() < deadline && readFor(quiet) && output_.size() != before) {
+        before = output_.size();
+    }
+}
+
 void PtyProgram::type(std::string_view keys) {
     searchFrom_ = output_.size();
+    typedAt_.push_back(output_.size());
     [[maybe_unused]] const ssize_t written = write(master_, keys.data(), keys.size());
 }
 
