@@ -37,6 +37,8 @@ constexpr auto settleLimit = 5s;
 // A screen stood (a year's pause) where the terminal got nothing this long.
 constexpr auto standingScreen = 300ms;
 constexpr int defaultRuns = 3;
+// The menu, a screen for each of the 30 years and the selection at least.
+constexpr std::size_t fewestScreens = 32;
 
 // The targets: the program against the floor.
 constexpr double cpuTarget = 1.3;
@@ -143,8 +145,7 @@ double median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-template <typename Figure>
-double medianOf(const std::vector<RunFigures>& runs, Figure figure) {
+double medianOf(const std::vector<RunFigures>& runs, double (*figure)(const RunFigures&)) {
     std::vector<double> values;
     for (const RunFigures& run : runs) {
         values.push_back(figure(run));
@@ -179,6 +180,11 @@ bool sameScreens(const RunFigures& program, const RunFigures& floor, std::size_t
             same = false;
         }
     }
+    if (program.screens.size() < fewestScreens) {
+        std::printf("  run %zu: the program showed only %zu screens\n", run,
+                    program.screens.size());
+        same = false;
+    }
     if (program.screens.size() != floor.screens.size()) {
         std::printf("  run %zu: the program showed %zu screens, the floor %zu\n", run,
                     program.screens.size(), floor.screens.size());
@@ -196,10 +202,48 @@ bool sameScreens(const RunFigures& program, const RunFigures& floor, std::size_t
     return same;
 }
 
+using Figure = double (*)(const RunFigures&);
+
+double wholeCpu(const RunFigures& r) {
+    return r.end.cpuSeconds * 1000;
+}
+double menuDrawn(const RunFigures& r) {
+    return r.menuMilliseconds;
+}
+double terminalBytes(const RunFigures& r) {
+    return static_cast<double>(r.bytes);
+}
+double writeCalls(const RunFigures& r) {
+    return static_cast<double>(r.writes.calls);
+}
+double peakResident(const RunFigures& r) {
+    return static_cast<double>(r.end.peakResidentKb);
+}
+
+// A figure of the program that is to stay within `limit` times the floor's.
+struct Target {
+    const char* what;
+    Figure figure;
+    double limit;
+    const char* unit;
+};
+
+std::vector<Target> targets(bool withWrites) {
+    std::vector<Target> list = {
+        {"CPU, exec to exit", wholeCpu, cpuTarget, "ms"},
+        {"exec to the menu drawn", menuDrawn, menuTarget, "ms"},
+        {"bytes to the terminal", terminalBytes, bytesTarget, ""},
+    };
+    if (withWrites) {
+        list.push_back({"write() calls (the floor: 1 a frame)", writeCalls, writesTarget, ""});
+    }
+    return list;
+}
+
 bool target(const char* what, double program, double floor, double limit, const char* unit) {
     const double ratio = floor > 0 ? program / floor : 0;
     const bool met = floor > 0 && ratio <= limit;
-    std::printf("  %-26s program %9.1f %-3s floor %9.1f %-3s ratio %5.2f (target %.2f): %s\n", what,
+    std::printf("  %-38s program %9.1f %-3s floor %9.1f %-3s ratio %5.2f (target %.2f): %s\n", what,
                 program, unit, floor, unit, ratio, limit, met ? "met" : "MISSED");
     return met;
 }
@@ -241,38 +285,13 @@ int main(int argc, char** argv) {
 
     std::printf("medians, the program against the floor:\n");
     bool met = true;
-    met = target("CPU, exec to exit",
-                 medianOf(program, [](const RunFigures& r) { return r.end.cpuSeconds * 1000; }),
-                 medianOf(floor, [](const RunFigures& r) { return r.end.cpuSeconds * 1000; }),
-                 cpuTarget, "ms") &&
-          met;
-    met = target("exec to the menu drawn",
-                 medianOf(program, [](const RunFigures& r) { return r.menuMilliseconds; }),
-                 medianOf(floor, [](const RunFigures& r) { return r.menuMilliseconds; }),
-                 menuTarget, "ms") &&
-          met;
-    met =
-        target("bytes to the terminal",
-               medianOf(program, [](const RunFigures& r) { return static_cast<double>(r.bytes); }),
-               medianOf(floor, [](const RunFigures& r) { return static_cast<double>(r.bytes); }),
-               bytesTarget, "") &&
-        met;
-    if (traced) {
-        met = target(
-                  "write() calls (floor: 1 a frame)",
-                  medianOf(program,
-                           [](const RunFigures& r) { return static_cast<double>(r.writes.calls); }),
-                  medianOf(floor,
-                           [](const RunFigures& r) { return static_cast<double>(r.writes.calls); }),
-                  writesTarget, "") &&
+    for (const Target& t : targets(traced)) {
+        met = target(t.what, medianOf(program, t.figure), medianOf(floor, t.figure), t.limit,
+                     t.unit) &&
               met;
     }
-    std::printf(
-        "  %-26s program %9.0f kB  floor %9.0f kB  (no target)\n", "peak resident size",
-        medianOf(program,
-                 [](const RunFigures& r) { return static_cast<double>(r.end.peakResidentKb); }),
-        medianOf(floor,
-                 [](const RunFigures& r) { return static_cast<double>(r.end.peakResidentKb); }));
+    std::printf("  %-38s program %9.0f kB  floor %9.0f kB  (no target)\n", "peak resident size",
+                medianOf(program, peakResident), medianOf(floor, peakResident));
     std::printf("targets: %s\n", met ? "all met" : "not all met");
     if (!screensSame) {
         std::printf("FAILED: the program and the floor did not show the same screens\n");
