@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 namespace varno::bench {
 
@@ -69,7 +71,24 @@ PtyProgram::~PtyProgram() {
     }
 }
 
+// The kernel's high-water mark of the process's resident size; it starts
+// anew with each exec. Nothing once the process has ended.
+void PtyProgram::samplePeakResident() {
+    std::ifstream status("/proc/" + std::to_string(child_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            peakResidentKb_ = std::max(peakResidentKb_, std::atol(line.c_str() + 6));
+            return;
+        }
+    }
+}
+
 bool PtyProgram::readFor(std::chrono::milliseconds wait) {
+    // Once it has written, it is the program executed, no longer the copy
+    // of this process it was forked from.
+    if (!output_.empty()) {
+        samplePeakResident();
+    }
     pollfd ready{master_, POLLIN, 0};
     if (poll(&ready, 1, static_cast<int>(wait.count())) <= 0) {
         return true;
@@ -141,7 +160,7 @@ std::optional<ProgramEnd> PtyProgram::waitForEnd(std::chrono::milliseconds limit
     wait4(child_, &end.status, 0, &usage);
     ended_ = true;
     end.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    end.peakResidentKb = usage.ru_maxrss;
+    end.peakResidentKb = peakResidentKb_;
     return end;
 }
 

@@ -21,8 +21,11 @@ struct ProgramEnd {
     // The program's own time on a CPU, in seconds (its scheduler count).
     double ownCpuSeconds = 0;
     // Its user and system time with those of the children it waited for
-    // (wait4), in seconds, and the peak resident size of either, in kB.
+    // (wait4), in seconds.
     double cpuSeconds = 0;
+    // The peak resident size of the program it executed, in kB, as its
+    // VmHWM read while it ran (wait4's ru_maxrss would count the copy of
+    // this measurement it was forked from).
     long peakResidentKb = 0;
 };
 
@@ -65,6 +68,8 @@ class PtyProgram {
   private:
     // Reads what is there within the wait; false once the terminal is closed.
     bool readFor(std::chrono::milliseconds wait);
+    // Keeps the program's peak resident size so far.
+    void samplePeakResident();
 
     pid_t child_ = -1;
     int master_ = -1;
@@ -73,6 +78,7 @@ class PtyProgram {
     std::size_t searchFrom_ = 0;
     std::vector<Arrival> arrivals_;
     std::vector<std::size_t> typedAt_;
+    long peakResidentKb_ = 0;
 };
 
 }  // namespace varno::bench
