@@ -145,6 +145,14 @@ double median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+double leastOf(const std::vector<RunFigures>& runs, double (*figure)(const RunFigures&)) {
+    double least = figure(runs.front());
+    for (const RunFigures& run : runs) {
+        least = std::min(least, figure(run));
+    }
+    return least;
+}
+
 double medianOf(const std::vector<RunFigures>& runs, double (*figure)(const RunFigures&)) {
     std::vector<double> values;
     for (const RunFigures& run : runs) {
@@ -164,7 +172,8 @@ void printRuns(const char* who, const std::vector<RunFigures>& runs, bool traced
             r.end.ownCpuSeconds * 1000, r.end.peakResidentKb, r.bytes, r.screens.size(),
             r.runSeconds);
         if (traced) {
-            std::printf(", write() %ld (%ld in the run)", r.writes.calls, r.runWrites.calls);
+            std::printf(", write() %ld (%ld in the run, of %ld bytes)", r.writes.calls,
+                        r.runWrites.calls, r.runWrites.bytes);
         }
         std::printf("\n");
     }
@@ -240,11 +249,16 @@ std::vector<Target> targets(bool withWrites) {
     return list;
 }
 
-bool target(const char* what, double program, double floor, double limit, const char* unit) {
+// The medians decide; the ratio of the least values, which other work on
+// the machine disturbs less, is shown beside them.
+bool target(const char* what, double program, double floor, double leastRatio, double limit,
+            const char* unit) {
     const double ratio = floor > 0 ? program / floor : 0;
     const bool met = floor > 0 && ratio <= limit;
-    std::printf("  %-38s program %9.1f %-3s floor %9.1f %-3s ratio %5.2f (target %.2f): %s\n", what,
-                program, unit, floor, unit, ratio, limit, met ? "met" : "MISSED");
+    std::printf(
+        "  %-38s program %9.1f %-3s floor %9.1f %-3s ratio %5.2f (least %5.2f, target %.2f): "
+        "%s\n",
+        what, program, unit, floor, unit, ratio, leastRatio, limit, met ? "met" : "MISSED");
     return met;
 }
 
@@ -286,8 +300,10 @@ int main(int argc, char** argv) {
     std::printf("medians, the program against the floor:\n");
     bool met = true;
     for (const Target& t : targets(traced)) {
-        met = target(t.what, medianOf(program, t.figure), medianOf(floor, t.figure), t.limit,
-                     t.unit) &&
+        const double leastFloor = leastOf(floor, t.figure);
+        const double leastRatio = leastFloor > 0 ? leastOf(program, t.figure) / leastFloor : 0;
+        met = target(t.what, medianOf(program, t.figure), medianOf(floor, t.figure), leastRatio,
+                     t.limit, t.unit) &&
               met;
     }
     std::printf("  %-38s program %9.0f kB  floor %9.0f kB  (no target)\n", "peak resident size",
