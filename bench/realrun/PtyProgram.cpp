@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 namespace varno::bench {
 
@@ -69,7 +71,24 @@ PtyProgram::~PtyProgram() {
     }
 }
 
+// The kernel's high-water mark of the process's resident size; it starts
+// anew with each exec. Nothing once the process has ended.
+void PtyProgram::samplePeakResident() {
+    std::ifstream status("/proc/" + std::to_string(child_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            peakResidentKb_ = std::max(peakResidentKb_, std::atol(line.c_str() + 6));
+            return;
+        }
+    }
+}
+
 bool PtyProgram::readFor(std::chrono::milliseconds wait) {
+    // Once it has written, it is the program executed, no longer the copy
+    // of this process it was forked from.
+    if (!output_.empty()) {
+        samplePeakResident();
+    }
     pollfd ready{master_, POLLIN, 0};
     if (poll(&ready, 1, static_cast<int>(wait.count())) <= 0) {
         return true;
@@ -80,6 +99,7 @@ bool PtyProgram::readFor(std::chrono::milliseconds wait) {
         return false;
     }
     output_.append(buffer, static_cast<std::size_t>(length));
+    arrivals_.push_back({output_.size(), BenchClock::now()});
     return true;
 }
 
@@ -98,8 +118,17 @@ bool PtyProgram::waitFor(std::string_view text, std::chrono::milliseconds limit)
     return true;
 }
 
+void PtyProgram::settle(std::chrono::milliseconds quiet, std::chrono::milliseconds limit) {
+    const auto deadline = BenchClock::now() + limit;
+    std::size_t before = output_.size();
+    while (BenchClock::now() < deadline && readFor(quiet) && output_.size() != before) {
+        before = output_.size();
+    }
+}
+
 void PtyProgram::type(std::string_view keys) {
     searchFrom_ = output_.size();
+    typedAt_.push_back(output_.size());
     [[maybe_unused]] const ssize_t written = write(master_, keys.data(), keys.size());
 }
 
@@ -131,7 +160,7 @@ std::optional<ProgramEnd> PtyProgram::waitForEnd(std::chrono::milliseconds limit
     wait4(child_, &end.status, 0, &usage);
     ended_ = true;
     end.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    end.peakResidentKb = usage.ru_maxrss;
+    end.peakResidentKb = peakResidentKb_;
     return end;
 }
 

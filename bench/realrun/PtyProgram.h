@@ -21,8 +21,11 @@ struct ProgramEnd {
     // The program's own time on a CPU, in seconds (its scheduler count).
     double ownCpuSeconds = 0;
     // Its user and system time with those of the children it waited for
-    // (wait4), in seconds, and the peak resident size of either, in kB.
+    // (wait4), in seconds.
     double cpuSeconds = 0;
+    // The peak resident size of the program it executed, in kB, as its
+    // VmHWM read while it ran (wait4's ru_maxrss would count the copy of
+    // this measurement it was forked from).
     long peakResidentKb = 0;
 };
 
@@ -38,6 +41,9 @@ class PtyProgram {
     // Reads the terminal until the text appears in what the program wrote
     // since the last keys were typed; false if it does not within the limit.
     bool waitFor(std::string_view text, std::chrono::milliseconds limit);
+    // Reads the terminal until it has been quiet for `quiet` (at most for
+    // the limit): a frame split over several reads is then all in.
+    void settle(std::chrono::milliseconds quiet, std::chrono::milliseconds limit);
     // Types the keys, as one write to the terminal.
     void type(std::string_view keys);
     // Reads the terminal until the program ends, then collects it; nothing
@@ -48,17 +54,31 @@ class PtyProgram {
     double cpuSecondsSoFar() const;
     // Every byte the program has written to the terminal so far.
     long bytesWritten() const { return static_cast<long>(output_.size()); }
+    const std::string& output() const { return output_; }
+    // When each read ended, and how much had been read by then.
+    struct Arrival {
+        std::size_t end = 0;
+        BenchClock::time_point at;
+    };
+    const std::vector<Arrival>& arrivals() const { return arrivals_; }
+    // How much had been read each time keys were typed.
+    const std::vector<std::size_t>& typedAt() const { return typedAt_; }
     pid_t pid() const { return child_; }
 
   private:
     // Reads what is there within the wait; false once the terminal is closed.
     bool readFor(std::chrono::milliseconds wait);
+    // Keeps the program's peak resident size so far.
+    void samplePeakResident();
 
     pid_t child_ = -1;
     int master_ = -1;
     bool ended_ = false;
     std::string output_;
     std::size_t searchFrom_ = 0;
+    std::vector<Arrival> arrivals_;
+    std::vector<std::size_t> typedAt_;
+    long peakResidentKb_ = 0;
 };
 
 }  // namespace varno::bench
