@@ -127,8 +127,11 @@ void VarnoE2eTest::start(const StartOptions& options) {
     command += " " + shellQuoted(varnoBinary()) + " " + options.redirections;
     // The line settings after the program are compared with those before it.
     command = "settings=$(stty -g); " + command + "; status=$?; " +
-              "[ \"$(stty -g)\" = \"$settings\" ] && tty=same || tty=changed; " + "echo " +
-              exitMarker + "$status " + ttyMarker + "$tty; " +
+              "[ \"$(stty -g)\" = \"$settings\" ] && tty=same || tty=changed; " +
+              // From the first column of a line of its own: a program killed
+              // outright leaves the line settings raw, where a line feed
+              // alone keeps the column, and a long line would wrap the marker.
+              "printf '\\r\\n%s\\r\\n' \"" + exitMarker + "$status " + ttyMarker + "$tty\"; " +
               // Should the test die before it kills the server, the server
               // ends itself after a while.
               "sleep 300; tmux kill-server";
