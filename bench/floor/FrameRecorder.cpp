@@ -81,8 +81,10 @@ CellGrid gridOf(const varno::ScreenImage& image) {
             const varno::Cell& cell = image.at(row, column);
             const auto i =
                 static_cast<std::size_t>((row - 1) * varno::bench::gridColumns + column - 1);
-            const int foreground = varno::foregroundColour(cell.foreground, varno::ColourModel::Palette).colour;
-            const int background = varno::backgroundColour(cell.background, varno::ColourModel::Palette);
+            const int foreground =
+                varno::foregroundColour(cell.foreground, varno::ColourModel::Palette).colour;
+            const int background =
+                varno::backgroundColour(cell.background, varno::ColourModel::Palette);
             grid.codes[i] = cell.code;
             grid.colours[i] = static_cast<std::uint8_t>((foreground & 15) | (background & 7) << 4);
         }
