@@ -51,7 +51,13 @@ TerminalDisplay::TerminalDisplay(bool unicode, const ProgramSignals& signals,
     writer_.emplace(std::move(controls), static_cast<CellAppearance&>(*this), resting);
     terminalSize(rows_, columns_);
     planner_.resized(rows_, columns_);
-    draw(planner_.paint(ScreenImage{}));
+    // A blank screen in the screens' plain colours: the first screen then
+    // changes only the cells that show something else.
+    ScreenImage blank;
+    for (auto& row : blank.cells) {
+        row.fill(Cell{' ', plainForeground, plainBackground});
+    }
+    draw(planner_.paint(blank));
 }
 
 void TerminalDisplay::present(const ScreenImage& image) {
