@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> printingProblems;
     std::vector<std::string> arithmeticFailures;
     {
-        varno::LinuxPlatform platform(session.unicode(), signals,
+        varno::LinuxPlatform platform(session, signals,
                                       varno::systemPrinterSettings(commandLine.run->printTo));
         try {
             status = varno::runProgram(platform.platform(), arithmeticFailures);

@@ -16,6 +16,10 @@ void Console::showScreen() {
     platform_.terminal.present(screen_.image());
 }
 
+void Console::showLastScreen() {
+    platform_.terminal.presentLast(screen_.image());
+}
+
 // Both ways the program ends on the user's key: keys typed ahead are dropped so
 // that the user sees the message before the program goes.
 void Console::returnToSystem(int status, LineAfterKey lineAfterKey) {

@@ -92,6 +92,8 @@ class Console {
 
     // Hands the screen to the terminal; done whenever the program is about to wait.
     void showScreen();
+    // The screen the program ends on.
+    void showLastScreen();
 
     ScreenModel& screen() { return screen_; }
     const ScreenModel& screen() const { return screen_; }

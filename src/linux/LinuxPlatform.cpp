@@ -6,10 +6,11 @@
 
 namespace varno {
 
-LinuxPlatform::LinuxPlatform(bool unicode, const ProgramSignals& signals, PrinterSettings printer)
+LinuxPlatform::LinuxPlatform(TerminalSession& session, const ProgramSignals& signals,
+                             PrinterSettings printer)
     : console_(STDIN_FILENO),
-      decoder_(unicode),
-      terminal_(unicode, signals),
+      decoder_(session.unicode()),
+      terminal_(session.unicode(), signals, session),
       speaker_(console_),
       locks_(console_, decoder_),
       keyboard_(decoder_, terminal_, speaker_, clock_, signals),

@@ -22,7 +22,7 @@ class LinuxPlatform {
   public:
     // Built once the terminal is set up (TerminalSession::open): the decoder
     // learns the strings of the terminal's keys from its description.
-    LinuxPlatform(bool unicode, const ProgramSignals& signals, PrinterSettings printer);
+    LinuxPlatform(TerminalSession& session, const ProgramSignals& signals, PrinterSettings printer);
 
     Platform& platform() { return platform_; }
     // At the end of the program, after the terminal is restored: ends the

@@ -126,7 +126,7 @@ int runScreenLoop(Session& session, EntryPoint start) {
     } catch (const ProgramExit& exit) {
         return exit.status();
     }
-    console.showScreen();
+    console.showLastScreen();
     return exitNormal;
 }
 

@@ -5,6 +5,40 @@
 
 namespace varno {
 
+namespace {
+
+// Further left than this a placement or a column move is never longer.
+constexpr int maximumLeftMoves = 3;
+
+// Whether the string is one attribute control with parameters: ESC [, digits,
+// ';' and ':' (at least one), m.
+bool attributeControl(const std::string& text) {
+    if (text.size() < 4 || text[0] != '\x1b' || text[1] != '[' || text.back() != 'm') {
+        return false;
+    }
+    return std::all_of(text.begin() + 2, text.end() - 1,
+                       [](char c) { return (c >= '0' && c <= '9') || c == ';' || c == ':'; });
+}
+
+// Appends an attribute string; after another attribute control with
+// parameters just appended (`merged` says so), its parameters join that one:
+// ESC [ 37 m ESC [ 41 m sets what ESC [ 37 ; 41 m sets.
+void appendAttribute(const std::string& text, bool& merged, std::string& out) {
+    if (text.empty()) {
+        return;
+    }
+    const bool control = attributeControl(text);
+    if (control && merged) {
+        out.back() = ';';
+        out.append(text, 2);
+    } else {
+        out += text;
+    }
+    merged = control;
+}
+
+}  // namespace
+
 FrameWriter::FrameWriter(TerminalControls controls, CellAppearance& appearance, CellLook resting)
     : controls_(std::move(controls)),
       appearance_(appearance),
@@ -12,7 +46,10 @@ FrameWriter::FrameWriter(TerminalControls controls, CellAppearance& appearance, 
       now_(resting),
       placements_(static_cast<std::size_t>(screenRows * screenColumns)),
       columnMoves_(static_cast<std::size_t>(screenColumns)),
-      rowMoves_(static_cast<std::size_t>(screenRows)) {}
+      rowMoves_(static_cast<std::size_t>(screenRows)),
+      rightMoves_(static_cast<std::size_t>(screenColumns)) {
+    blankCharacters_.fill(-1);
+}
 
 void FrameWriter::forget() {
     cursor_ = Cursor{};
@@ -173,14 +210,19 @@ void FrameWriter::writeRow(const ScreenImage& image, const std::vector<CellPlace
     }
     if (erasedFrom < last) {
         moveTo(image, row - 1, cells[erasedFrom].column - 1, out);
-        // The erased cells take the current background.
+        // The erased cells take the current background, and show nothing
+        // of the foreground.
+        if (blankLook.background != -1) {
+            blankLook.foreground = now_.foreground;
+            blankLook.bold = now_.bold;
+        }
         changeLook(blankLook, out);
         out += controls_.eraseToEnd;
     }
 }
 
 void FrameWriter::putCell(const Cell& cell, int row, int column, std::string& out) {
-    changeLook(appearance_.look(cell), out);
+    changeLook(lookToWrite(cell), out);
     appearance_.appendGlyph(cell, out);
     if (column + 1 < screenColumns) {
         cursor_ = {row, column + 1};
@@ -196,13 +238,29 @@ void FrameWriter::moveTo(const ScreenImage& image, int row, int column, std::str
         return;
     }
     const std::string* move = &placement(row, column);
+    const auto consider = [&move](const std::string& candidate) {
+        if (!candidate.empty() && candidate.size() < move->size()) {
+            move = &candidate;
+        }
+    };
     if (cursor_.row == row) {
+        if (column == 0) {
+            consider(controls_.carriageReturn);
+        }
         if (controls_.columnTo) {
-            const std::string& along =
-                kept(columnMoves_, column, [&] { return controls_.columnTo(column); });
-            if (along.size() < move->size()) {
-                move = &along;
+            consider(kept(columnMoves_, column, [&] { return controls_.columnTo(column); }));
+        }
+        const int distance = column - cursor_.column;
+        if (distance == 1) {
+            consider(controls_.right);
+        } else if (distance > 1 && controls_.rightBy) {
+            consider(kept(rightMoves_, distance, [&] { return controls_.rightBy(distance); }));
+        } else if (distance < 0 && -distance <= maximumLeftMoves && !controls_.left.empty()) {
+            composed_.clear();
+            for (int step = 0; step < -distance; ++step) {
+                composed_ += controls_.left;
             }
+            consider(composed_);
         }
         // A few unchanged cells between the cursor and the place are
         // written again where that is shorter than any move.
@@ -212,7 +270,7 @@ void FrameWriter::moveTo(const ScreenImage& image, int row, int column, std::str
             scratch_.clear();
             for (int at = cursor_.column; at < column && scratch_.size() < move->size(); ++at) {
                 const Cell& unchanged = image.at(row + 1, at + 1);
-                changeLook(appearance_.look(unchanged), scratch_);
+                changeLook(lookToWrite(unchanged), scratch_);
                 appearance_.appendGlyph(unchanged, scratch_);
             }
             if (scratch_.size() < move->size()) {
@@ -222,10 +280,21 @@ void FrameWriter::moveTo(const ScreenImage& image, int row, int column, std::str
             }
             now_ = before;
         }
-    } else if (cursor_.row >= 0 && cursor_.column == column && controls_.rowTo) {
-        const std::string& down = kept(rowMoves_, row, [&] { return controls_.rowTo(row); });
-        if (down.size() < move->size()) {
-            move = &down;
+    } else if (cursor_.row >= 0) {
+        if (cursor_.column == column && controls_.rowTo) {
+            consider(kept(rowMoves_, row, [&] { return controls_.rowTo(row); }));
+        }
+        if (row == cursor_.row + 1 && !controls_.lineDown.empty()) {
+            if (column == cursor_.column) {
+                consider(controls_.lineDown);
+            } else if (column == 0 && !controls_.carriageReturn.empty()) {
+                composed_ = controls_.carriageReturn + controls_.lineDown;
+                consider(composed_);
+            } else if (controls_.columnTo) {
+                composed_ = controls_.lineDown;
+                composed_ += kept(columnMoves_, column, [&] { return controls_.columnTo(column); });
+                consider(composed_);
+            }
         }
     }
     if (!controls_.movesInBold && now_.bold) {
@@ -244,37 +313,57 @@ void FrameWriter::changeLook(const CellLook& next, std::string& out) {
                                (now_.background != -1 && next.background == -1);
     // Bold only goes off with every attribute; the terminal's own colours
     // come back on their own where the terminal can, else so too.
+    bool merged = false;
     if ((now_.bold && !next.bold) || (ownColourBack && controls_.plainColours.empty())) {
-        out += controls_.plain;
+        appendAttribute(controls_.plain, merged, out);
         if (hadColours) {
-            out += controls_.plainColours;
+            appendAttribute(controls_.plainColours, merged, out);
         }
         now_ = CellLook{};
     } else if (ownColourBack) {
-        out += controls_.plainColours;
+        appendAttribute(controls_.plainColours, merged, out);
         now_.foreground = -1;
         now_.background = -1;
     }
     if (next.bold && !now_.bold) {
-        out += controls_.bold;
+        appendAttribute(controls_.bold, merged, out);
     }
     if (next.foreground != now_.foreground) {
-        out += controls_.foreground[static_cast<std::size_t>(next.foreground & 15)];
+        appendAttribute(controls_.foreground[static_cast<std::size_t>(next.foreground & 15)],
+                        merged, out);
     }
     if (next.background != now_.background) {
-        out += controls_.background[static_cast<std::size_t>(next.background & 7)];
+        appendAttribute(controls_.background[static_cast<std::size_t>(next.background & 7)], merged,
+                        out);
     }
     now_ = next;
 }
 
+CellLook FrameWriter::lookToWrite(const Cell& cell) {
+    const CellLook look = appearance_.look(cell);
+    // A background of the terminal's own would take the foreground's too.
+    if (look.background != -1 && blankCharacter(cell.code)) {
+        return {now_.foreground, look.background, now_.bold};
+    }
+    return look;
+}
+
 bool FrameWriter::isBlank(const Cell& cell, CellLook& look) {
-    glyph_.clear();
-    appearance_.appendGlyph(cell, glyph_);
-    if (glyph_ != " ") {
+    if (!blankCharacter(cell.code)) {
         return false;
     }
     look = appearance_.look(cell);
     return true;
+}
+
+bool FrameWriter::blankCharacter(std::uint8_t code) {
+    signed char& known = blankCharacters_[code];
+    if (known < 0) {
+        glyph_.clear();
+        appearance_.appendGlyph(Cell{code, 0, 0}, glyph_);
+        known = glyph_ == " " ? 1 : 0;
+    }
+    return known == 1;
 }
 
 bool FrameWriter::canErase(const CellLook& look) const {

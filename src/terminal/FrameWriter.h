@@ -35,6 +35,14 @@ struct TerminalControls {
     std::function<std::string(int row, int column)> cursorTo;
     std::function<std::string(int column)> columnTo;
     std::function<std::string(int row)> rowTo;
+    // Moves relative to where the cursor stands, each empty (or absent)
+    // where the terminal has none: to the first column (cr), one row down
+    // (cud1), one column left (cub1), one or some columns right (cuf1, cuf).
+    std::string carriageReturn;
+    std::string lineDown;
+    std::string left;
+    std::string right;
+    std::function<std::string(int columns)> rightBy;
     // Erases from the cursor to the end of its row (el), empty where the
     // terminal cannot; and whether the erased cells take the current
     // background (bce), else the terminal's own.
@@ -63,7 +71,8 @@ class CellAppearance {
   public:
     virtual ~CellAppearance() = default;
     virtual CellLook look(const Cell& cell) = 0;
-    // Appends the bytes the cell's character is sent as.
+    // Appends the bytes the cell's character is sent as: the same for every
+    // cell of that character.
     virtual void appendGlyph(const Cell& cell, std::string& out) const = 0;
 };
 
@@ -117,12 +126,17 @@ class FrameWriter {
     // Writes one cell where the cursor stands and moves the cursor on.
     void putCell(const Cell& cell, int row, int column, std::string& out);
     // The cursor to a 0-based row and column, the shortest way of a few:
-    // placed, along its row or column, or over the cells between written
-    // again.
+    // placed, along its row or column, relative to where it stands, or over
+    // the cells between written again.
     void moveTo(const ScreenImage& image, int row, int column, std::string& out);
     void changeLook(const CellLook& next, std::string& out);
+    // The look to write the cell in: a blank shows only its background, so
+    // it keeps the foreground and boldness the terminal has where it can.
+    CellLook lookToWrite(const Cell& cell);
     // Whether the cell shows as a blank, in its look.
     bool isBlank(const Cell& cell, CellLook& look);
+    // Whether the character shows as a blank, learnt once a character.
+    bool blankCharacter(std::uint8_t code);
     bool canErase(const CellLook& look) const;
     const std::string& placement(int row, int column);
     // The move kept at `index`, formatted on first use.
@@ -153,7 +167,12 @@ class FrameWriter {
     std::vector<std::string> placements_;
     std::vector<std::string> columnMoves_;
     std::vector<std::string> rowMoves_;
+    std::vector<std::string> rightMoves_;
+    // A move made of two strings, or of a repeated one.
+    std::string composed_;
     std::string glyph_;
+    // By character: 1 a blank, 0 not, -1 not known yet.
+    std::array<signed char, 256> blankCharacters_;
     std::string scratch_;
 };
 

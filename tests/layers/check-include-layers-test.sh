@@ -62,7 +62,10 @@ cases=(
     'pdf/PdfReport.cpp|#include <fontconfig/fontconfig.h>|pass'
     'linux/printer/PdfFilePrinter.cpp|#include <cairo.h>|fail'
     'linux/printer/PdfFilePrinter.cpp|#include <cairo-pdf.h>|fail'
-    'linux/printer/PdfFilePrinter.cpp|#include "pdf/PdfReport.h"|pass'
+    'linux/printer/PdfFilePrinter.cpp|#include "pdf/PdfReport.h"|fail'
+    'linux/printer/PdfFilePrinter.cpp|#include "printing/PdfWriterEntry.h"|pass'
+    'pdf/module/PdfWriterModule.cpp|#include "pdf/PdfReport.h"|pass'
+    'pdf/module/PdfWriterModule.cpp|#include "linux/printer/PdfFilePrinter.h"|fail'
 )
 
 # Copies the program's module map (its CMakeLists.txt files) into a tree, and

@@ -55,7 +55,7 @@ done < <(
                 case $word in
                     LINKS) list_=links ;;
                     PACKAGES) list_=packages ;;
-                    PROGRAM) list_="" ;;
+                    PROGRAM | MODULE) list_="" ;;
                     *) if [ "$list_" = links ]; then links+=" $word";
                        elif [ "$list_" = packages ]; then packages+=" $word"; fi ;;
                 esac

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ostream>
@@ -43,6 +44,17 @@ TerminalControls xtermControls() {
     controls.bold = "\x1b[1m";
     controls.plain = "\x1b[m";
     controls.plainColours = "\x1b[39;49m";
+    return controls;
+}
+
+// The same with xterm's moves relative to the cursor: CR, LF, BS, CUF.
+TerminalControls relativeControls() {
+    TerminalControls controls = xtermControls();
+    controls.carriageReturn = "\r";
+    controls.lineDown = "\n";
+    controls.left = "\b";
+    controls.right = "\x1b[C";
+    controls.rightBy = [](int columns) { return csi("\x1b[%dC", columns); };
     return controls;
 }
 
@@ -83,7 +95,7 @@ struct ShownCell {
     }
 };
 
-// A terminal that knows the strings of xtermControls(): it places the cursor,
+// A terminal that knows the strings of relativeControls(): it places and moves the cursor,
 // erases in the current background (or the terminal's own), waits to wrap
 // after the last column, and fails the test on anything else, on a character
 // written while it waits to wrap, and on a move in bold where that is unsafe.
@@ -103,6 +115,10 @@ class ReplayTerminal {
 
     void replay(const std::string& bytes) {
         for (std::size_t i = 0; i < bytes.size();) {
+            if (bytes[i] == '\r' || bytes[i] == '\n' || bytes[i] == '\b') {
+                moveByControl(bytes[i++]);
+                continue;
+            }
             if (bytes[i] != '\x1b') {
                 putCharacter(bytes[i++]);
                 continue;
@@ -156,6 +172,20 @@ class ReplayTerminal {
         }
     }
 
+    void moveByControl(char control) {
+        ASSERT_FALSE(waitsToWrap_) << "a relative move after the last column";
+        if (control == '\r') {
+            column_ = 0;
+        } else if (control == '\b') {
+            ASSERT_GT(column_, 0) << "a backspace in the first column";
+            --column_;
+        } else {
+            ASSERT_LT(row_ + 1, screenRows) << "a line feed on the last row scrolls";
+            ++row_;
+        }
+        moved();
+    }
+
     void moved() {
         EXPECT_TRUE(movesInBold_ || !look_.bold) << "the cursor moved in bold";
         waitsToWrap_ = false;
@@ -175,6 +205,11 @@ class ReplayTerminal {
                 return;
             case 'd':
                 row_ = n[0] - 1;
+                moved();
+                return;
+            case 'C':
+                column_ += std::max(n[0], 1);
+                ASSERT_LT(column_, screenColumns) << text;
                 moved();
                 return;
             case 'K': {
@@ -267,15 +302,18 @@ struct TerminalKind {
     bool hasErase;
     bool movesAlongLines;
     bool movesInBold;
+    bool movesRelatively;
 };
 
 const TerminalKind terminalKinds[] = {
-    {"xterm-like", greenOnBlack, false, true, true, true, true},
-    {"eight colours, bright in bold", greenOnBlack, true, true, true, true, true},
-    {"no erasing in colour", greenOnBlack, false, false, true, true, true},
-    {"pair 0 in the terminal's own colours", CellLook{}, false, false, true, true, true},
-    {"placements only, no erasing", greenOnBlack, false, true, false, false, true},
-    {"bold unsafe to move in", greenOnBlack, true, true, true, true, false},
+    {"xterm-like", greenOnBlack, false, true, true, true, true, true},
+    {"no relative moves", greenOnBlack, false, true, true, true, true, false},
+    {"eight colours, bright in bold", greenOnBlack, true, true, true, true, true, true},
+    {"no erasing in colour", greenOnBlack, false, false, true, true, true, true},
+    {"pair 0 in the terminal's own colours", CellLook{}, false, false, true, true, true, true},
+    {"placements only, no erasing", greenOnBlack, false, true, false, false, true, false},
+    {"relative moves, no line moves", greenOnBlack, false, true, true, false, true, true},
+    {"bold unsafe to move in", greenOnBlack, true, true, true, true, false, true},
 };
 
 void PrintTo(const TerminalKind& kind, std::ostream* out) {
@@ -283,7 +321,7 @@ void PrintTo(const TerminalKind& kind, std::ostream* out) {
 }
 
 TerminalControls controlsFor(const TerminalKind& kind) {
-    TerminalControls controls = xtermControls();
+    TerminalControls controls = kind.movesRelatively ? relativeControls() : xtermControls();
     controls.erasesInColour = kind.erasesInColour;
     if (!kind.hasErase) {
         controls.eraseToEnd.clear();
@@ -390,14 +428,14 @@ TEST_F(FrameWriterTest, FirstFrameSetsTheLookAfreshLaterOnesDoNot) {
     writeText(next, 5, 10, "7");
     next.cursorRow = 5;
     next.cursorColumn = 11;
-    EXPECT_EQ(nextFrame(next), "\x1b[m\x1b[39;49m\x1b[5;10H\x1b[32m\x1b[40m7");
+    EXPECT_EQ(nextFrame(next), "\x1b[m\x1b[39;49m\x1b[5;10H\x1b[32;40m7");
     writeText(next, 5, 10, "8");
     EXPECT_EQ(nextFrame(next), "\x1b[10G8");
     // Nothing changed and the cursor where it was: not a byte.
     EXPECT_EQ(nextFrame(next), "");
     writer.forget();
     writeText(next, 5, 10, "9");
-    EXPECT_EQ(nextFrame(next), "\x1b[m\x1b[39;49m\x1b[5;10H\x1b[32m\x1b[40m9");
+    EXPECT_EQ(nextFrame(next), "\x1b[m\x1b[39;49m\x1b[5;10H\x1b[32;40m9");
 }
 
 struct FrameCase {
@@ -461,7 +499,7 @@ TEST_F(FrameWriterTest, ColoursChangeOnlyWhereTheyDifferAndEndInTheRestingLook) 
     writeText(next, 16, 1, "X", 7, 1);
     next.cursorRow = 17;
     next.cursorColumn = 1;
-    EXPECT_EQ(nextFrame(next), "\x1b[16;1H\x1b[37m\x1b[41mX\x1b[32m\x1b[40m\x1b[17;1H");
+    EXPECT_EQ(nextFrame(next), "\x1b[16;1H\x1b[37;41mX\x1b[32;40m\x1b[17;1H");
 }
 
 TEST_F(FrameWriterTest, DownTheSameColumnOnlyTheRowIsGiven) {
@@ -486,7 +524,96 @@ TEST(FrameWriterBold, GoesOffWithEveryAttributeAndTheColoursComeBack) {
     after.cursorColumn = 6;
     std::string bytes;
     writer.write(after, changesBetween(before, after), bytes);
-    EXPECT_EQ(bytes, "\x1b[15;5H\x1b[1m!\x1b[m\x1b[39;49m\x1b[32m\x1b[40m");
+    EXPECT_EQ(bytes, "\x1b[15;5H\x1b[1m!\x1b[m\x1b[39;49;32;40m");
+}
+
+// Attribute strings join into one control only where each is a plain
+// ESC [ ... m with parameters: not after a character set change, nor with
+// padding.
+TEST(FrameWriterAttributes, JoinOnlyPlainControlsWithParameters) {
+    TestAppearance appearance{greenOnBlack, true};
+    TerminalControls controls = xtermControls();
+    controls.plain = "\x1b(B\x1b[m";
+    controls.background[1] = std::string("\x1b[41m") + '\0';
+    FrameWriter writer{controls, appearance, greenOnBlack};
+    ScreenImage before = plainScreen();
+    std::string first;
+    writer.write(before, {}, first);
+    ScreenImage after = before;
+    writeText(after, 15, 5, "!", 10, 1);
+    after.cursorRow = 15;
+    after.cursorColumn = 6;
+    std::string bytes;
+    writer.write(after, changesBetween(before, after), bytes);
+    EXPECT_EQ(bytes,
+              std::string("\x1b[15;5H\x1b[1m\x1b[41m") + '\0' + "!\x1b(B\x1b[m\x1b[39;49;32;40m");
+}
+
+}  // namespace
+}  // namespace varno
+
+namespace varno {
+namespace {
+
+struct RelativeCase {
+    const char* what;
+    int fromRow;
+    int fromColumn;
+    int toRow;
+    int toColumn;
+    std::string bytes;
+};
+
+void PrintTo(const RelativeCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class RelativeMoves : public ::testing::TestWithParam<RelativeCase> {};
+
+// A cell changed at one place, the cursor then at another: the move between
+// is the shortest the terminal has.
+TEST_P(RelativeMoves, TakeTheShortestMoveTheTerminalHas) {
+    const RelativeCase& c = GetParam();
+    TestAppearance appearance{greenOnBlack, false};
+    FrameWriter writer{relativeControls(), appearance, greenOnBlack};
+    std::string first;
+    writer.write(plainScreen(), {}, first);
+    ScreenImage next = plainScreen();
+    writeText(next, c.fromRow, c.fromColumn, "x");
+    next.cursorRow = c.toRow;
+    next.cursorColumn = c.toColumn;
+    std::string bytes;
+    writer.write(next, {{c.fromRow, c.fromColumn}}, bytes);
+    EXPECT_EQ(bytes, csi("\x1b[%d;%dH", c.fromRow, c.fromColumn) + "x" + c.bytes) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RelativeMoves,
+    ::testing::Values(
+        RelativeCase{"to the first column: CR", 4, 30, 4, 1, "\r"},
+        RelativeCase{"the next row, first column: CR LF", 4, 30, 5, 1, "\r\n"},
+        RelativeCase{"the next row, same column: LF", 4, 30, 5, 31, "\n"},
+        RelativeCase{"the next row elsewhere: LF and a column", 4, 30, 5, 60, "\n\x1b[60G"},
+        RelativeCase{"a column right: the blank between written again", 4, 30, 4, 32, " "},
+        RelativeCase{"some columns right: shorter than the column", 4, 30, 4, 40, "\x1b[9C"},
+        RelativeCase{"a few left: backspaces", 4, 30, 4, 29, "\b\b"},
+        RelativeCase{"far left: the column", 4, 30, 4, 20, "\x1b[20G"},
+        RelativeCase{"rows away: placed", 4, 30, 9, 5, "\x1b[9;5H"}));
+
+TEST(FrameWriterBlanks, BlankCellsKeepTheForegroundTheyDoNotShow) {
+    TestAppearance appearance{greenOnBlack, false};
+    FrameWriter writer{xtermControls(), appearance, greenOnBlack};
+    std::string first;
+    writer.write(plainScreen(), {}, first);
+    ScreenImage next = plainScreen();
+    writeText(next, 3, 10, "A ", 7, 1);
+    writeText(next, 3, 12, " ", 2, 4);
+    next.cursorRow = 3;
+    next.cursorColumn = 13;
+    std::string bytes;
+    writer.write(next, {{3, 10}, {3, 11}, {3, 12}}, bytes);
+    // The blank on blue keeps the white it does not show.
+    EXPECT_EQ(bytes, "\x1b[3;10H\x1b[37;41mA \x1b[44m \x1b[32;40m");
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "linux/display/Terminfo.h"
 #include "linux/display/TerminfoControls.h"
-#include "linux/system/BoundedWrite.h"
 #include "platform/CodePage437.h"
 
 namespace varno {
@@ -30,12 +29,20 @@ void terminalSize(int& rows, int& columns) {
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(bool unicode, const ProgramSignals& signals)
-    : unicode_(unicode), model_(terminfoColourModel()), signals_(signals), planner_(0, 0) {
+TerminalDisplay::TerminalDisplay(bool unicode, const ProgramSignals& signals,
+                                 TerminalSession& session)
+    : unicode_(unicode),
+      model_(terminfoColourModel()),
+      signals_(signals),
+      session_(session),
+      planner_(0, 0) {
     TerminalControls controls = terminfoControls(model_);
     if (controls.foreground[0].empty()) {
         // Colours the description cannot set with its bold: none at all.
         model_ = ColourModel::None;
+    }
+    for (int colour = 0; colour < 16; ++colour) {
+        boldForegrounds_[static_cast<std::size_t>(colour)] = foregroundColour(colour, model_).bold;
     }
     for (int code = 0; code < 256; ++code) {
         glyphs_[static_cast<std::size_t>(code)] = glyphOf(static_cast<std::uint8_t>(code));
@@ -44,12 +51,24 @@ TerminalDisplay::TerminalDisplay(bool unicode, const ProgramSignals& signals)
     writer_.emplace(std::move(controls), static_cast<CellAppearance&>(*this), resting);
     terminalSize(rows_, columns_);
     planner_.resized(rows_, columns_);
-    draw(planner_.paint(ScreenImage{}));
+    // A blank screen in the screens' plain colours: the first screen then
+    // changes only the cells that show something else.
+    ScreenImage blank;
+    for (auto& row : blank.cells) {
+        row.fill(Cell{' ', plainForeground, plainBackground});
+    }
+    draw(planner_.paint(blank));
 }
 
 void TerminalDisplay::present(const ScreenImage& image) {
     takeSizeChange();
     draw(planner_.paint(image));
+}
+
+void TerminalDisplay::presentLast(const ScreenImage& image) {
+    last_ = true;
+    present(image);
+    last_ = false;
 }
 
 void TerminalDisplay::followSize() {
@@ -90,7 +109,11 @@ void TerminalDisplay::draw(const Paint& paint) {
     }
     // A terminal that takes no more loses the frame; the next whole screen
     // puts it right.
-    writeAll(STDOUT_FILENO, frame_);
+    if (last_) {
+        session_.sendAtEnd(frame_);
+    } else {
+        session_.send(frame_);
+    }
 }
 
 // How a cell shows: its text-mode colours (backgrounds never bright), the
@@ -98,7 +121,7 @@ void TerminalDisplay::draw(const Paint& paint) {
 // bold for the bright ones.
 CellLook TerminalDisplay::look(const Cell& cell) {
     CellLook look;
-    look.bold = foregroundColour(cell.foreground, model_).bold;
+    look.bold = boldForegrounds_[cell.foreground & 15];
     if (model_ != ColourModel::None) {
         look.foreground = static_cast<short>(cell.foreground & 15);
         look.background = static_cast<short>(cell.background & 7);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "linux/display/TerminalSession.h"
 #include "linux/system/ProgramSignals.h"
 #include "linux/system/ResizableDisplay.h"
 #include "platform/Terminal.h"
@@ -19,17 +20,19 @@ constexpr const char* tooSmallNotice = "VARNO needs a terminal of at least 80 co
 
 class TerminalDisplay : public Terminal, public ResizableDisplay, private CellAppearance {
   public:
-    // Draws on the terminal set up by TerminalSession. With unicode false (a
-    // locale that is not UTF-8) only the ASCII characters are shown as they
-    // are. The size changes of the terminal, and its return after the
-    // program was stopped, come through `signals`.
-    TerminalDisplay(bool unicode, const ProgramSignals& signals);
+    // Draws on the terminal set up by `session`, writing through it. With
+    // unicode false (a locale that is not UTF-8) only the ASCII characters
+    // are shown as they are. The size changes of the terminal, and its
+    // return after the program was stopped, come through `signals`.
+    TerminalDisplay(bool unicode, const ProgramSignals& signals, TerminalSession& session);
 
     // Follows a size change first; then sends the cells that changed since
     // the last image and places the cursor, or after a size change the whole
     // terminal cleared and every cell, or the notice while the terminal is
     // smaller than 80 x 25. The image is kept.
     void present(const ScreenImage& image) override;
+    // The same, its bytes sent with the session's end.
+    void presentLast(const ScreenImage& image) override;
     // Asks the terminal for its size after a size change and shows the kept
     // image afresh, or the notice.
     void followSize() override;
@@ -53,10 +56,15 @@ class TerminalDisplay : public Terminal, public ResizableDisplay, private CellAp
     bool unicode_;
     ColourModel model_;
     const ProgramSignals& signals_;
+    TerminalSession& session_;
+    // The frame drawn goes out with the session's end.
+    bool last_ = false;
     int rows_ = 0;
     int columns_ = 0;
     PaintPlanner planner_;
     std::array<Glyph, 256> glyphs_{};
+    // Whether a foreground colour shows in bold, by its number.
+    std::array<bool, 16> boldForegrounds_{};
     std::optional<FrameWriter> writer_;
     std::string frame_;
 };

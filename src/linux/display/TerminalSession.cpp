@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "linux/display/Terminfo.h"
 #include "linux/system/BoundedWrite.h"
@@ -105,9 +106,16 @@ std::optional<std::string> TerminalSession::open() {
         resume_ += capability(mode);
     }
     reset_ = leaving(terminalRows());
-    writeAll(STDOUT_FILENO, resume_);
+    unsent_ = resume_;
     open_ = true;
     return std::nullopt;
+}
+
+void TerminalSession::send(std::string& frame) {
+    if (!unsent_.empty()) {
+        frame.insert(0, std::exchange(unsent_, {}));
+    }
+    writeAll(STDOUT_FILENO, frame);
 }
 
 void TerminalSession::restore() {
@@ -115,7 +123,7 @@ void TerminalSession::restore() {
         return;
     }
     open_ = false;
-    writeAll(STDOUT_FILENO, leaving(terminalRows()));
+    writeAll(STDOUT_FILENO, std::exchange(unsent_, {}) + leaving(terminalRows()));
     tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
 }
 

@@ -18,12 +18,19 @@ class TerminalSession {
 
     // Raw keys (Ctrl+C and Ctrl+Z are keys), CR kept apart from LF, no
     // echo, eight-bit input; the alternate screen, the keypad's application
-    // mode and the visible cursor. Returns why the terminal cannot be driven,
-    // or nothing when it is ready.
+    // mode and the visible cursor, those sent with the first frame. Returns
+    // why the terminal cannot be driven, or nothing when it is ready.
     std::optional<std::string> open();
     // Puts the terminal back (modes off, cursor visible and at the bottom,
-    // the settings of before); does nothing the second time.
+    // the settings of before), in one write with what is still unsent;
+    // does nothing the second time.
     void restore();
+
+    // Writes a frame, after the modes open() set when it is the first: the
+    // terminal is set up and drawn on in one write.
+    void send(std::string& frame);
+    // Keeps the bytes of the program's last frame, sent with restore().
+    void sendAtEnd(const std::string& frame) { unsent_ += frame; }
 
     // Whether the locale is UTF-8, so that the screen can show every code
     // page 437 character and typed characters arrive in UTF-8.
@@ -41,6 +48,8 @@ class TerminalSession {
     bool unicode_ = false;
     std::string reset_;
     std::string resume_;
+    // The modes until the first frame, or the last frame until the end.
+    std::string unsent_;
     termios shellModes_{};
     termios programModes_{};
 };

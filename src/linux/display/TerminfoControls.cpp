@@ -46,6 +46,15 @@ TerminalControls terminfoControls(ColourModel model) {
     if (const char* vpa = terminfoString("vpa")) {
         controls.rowTo = [format = std::string(vpa)](int row) { return formatted(format, row); };
     }
+    controls.carriageReturn = capability("cr");
+    controls.lineDown = capability("cud1");
+    controls.left = capability("cub1");
+    controls.right = capability("cuf1");
+    if (const char* cuf = terminfoString("cuf")) {
+        controls.rightBy = [format = std::string(cuf)](int count) {
+            return formatted(format, count);
+        };
+    }
     controls.eraseToEnd = capability("el");
     controls.erasesInColour = terminfoFlag("bce");
     controls.clearAll = capability("clear");

@@ -12,8 +12,6 @@
 #include <ctime>
 #include <utility>
 
-#include "pdf/FontCaches.h"
-#include "pdf/PdfReport.h"
 #include "printing/JobTitle.h"
 
 namespace varno {
@@ -45,7 +43,10 @@ std::string pdfDocumentName(const std::string& path, int number) {
 PdfFilePrinter::~PdfFilePrinter() {
     dropTemporary();
     if (fontsLoaded_) {
-        pdf::releaseFontCaches();
+        std::string ignored;
+        if (const PdfWriterEntries* writer = loadPdfWriter(writer_, ignored)) {
+            writer->releaseFontCaches();
+        }
     }
 }
 
@@ -89,13 +90,21 @@ std::optional<PrinterFailureKind> PdfFilePrinter::endJob() {
     }
     const std::string report = text_.finish();
     const std::string document = pdfDocumentName(path_, written_ + 1);
-    const pdf::PdfDocumentInfo info{
-        title_, author, std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now())};
+    std::string why;
+    const PdfWriterEntries* writer = loadPdfWriter(writer_, why);
+    if (writer == nullptr) {
+        problems_.push_back("cannot write " + document + ": " + why);
+        close();
+        return PrinterFailureKind::DeviceIoError;
+    }
+    const auto created = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     fontsLoaded_ = true;
-    try {
-        pdf::writePdfReport(temporary_, report, pdf::systemPaperSize(), info);
-    } catch (const pdf::PdfError& error) {
-        problems_.push_back("cannot write " + document + ": " + error.what());
+    const auto keepReason = [](void* context, const char* reason) {
+        *static_cast<std::string*>(context) = reason;
+    };
+    if (writer->writeReport(temporary_.c_str(), report.data(), report.size(), title_.c_str(),
+                            author, created.time_since_epoch().count(), keepReason, &why) != 0) {
+        problems_.push_back("cannot write " + document + ": " + why);
         close();
         return PrinterFailureKind::DeviceIoError;
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "linux/printer/PdfWriterModule.h"
 #include "linux/printer/ReportFile.h"
 #include "printing/JobCollector.h"
 
@@ -19,7 +20,10 @@ std::string pdfDocumentName(const std::string& path, int number);
 
 class PdfFilePrinter : public ReportFile {
   public:
-    explicit PdfFilePrinter(std::string path) : path_(std::move(path)) {}
+    // `writer` is the PDF writer module, loaded when the first document is
+    // written.
+    explicit PdfFilePrinter(std::string path, std::string writer = pdfWriterBesideProgram())
+        : path_(std::move(path)), writer_(std::move(writer)) {}
     ~PdfFilePrinter() override;
     PdfFilePrinter(const PdfFilePrinter&) = delete;
     PdfFilePrinter& operator=(const PdfFilePrinter&) = delete;
@@ -41,10 +45,11 @@ class PdfFilePrinter : public ReportFile {
     void dropTemporary();
 
     std::string path_;
+    std::string writer_;
     // The documents written in this session.
     int written_ = 0;
     // A document was written, or tried: cairo and fontconfig have loaded
-    // what they keep.
+    // what they keep, in the PDF writer module.
     bool fontsLoaded_ = false;
     // The hidden file of the job under way, empty with none.
     std::string temporary_;

@@ -38,7 +38,7 @@ DisplayOnPty::DisplayOnPty(int rows, int columns) {
     setSize(rows, columns);
     reader_ = std::thread([this] { read(); });
     signals_.watchTerminal("", modes, "", modes);
-    first_ = captured([&] { display_.emplace(true, signals_); });
+    first_ = captured([&] { display_.emplace(true, signals_, session_); });
 }
 
 DisplayOnPty::~DisplayOnPty() {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "linux/display/TerminalDisplay.h"
+#include "linux/display/TerminalSession.h"
 #include "linux/system/ProgramSignals.h"
 #include "platform/ScreenImage.h"
 
@@ -46,6 +47,8 @@ class DisplayOnPty {
     std::string received_;
     std::thread reader_;
     ProgramSignals signals_;
+    // Not opened: the display writes its frames through it as they are.
+    TerminalSession session_;
     std::optional<TerminalDisplay> display_;
     std::string first_;
 };

@@ -105,6 +105,11 @@ void ReplayedTerminal::replay(const std::string& bytes) {
             ++i;
             continue;
         }
+        if (byte == '\r' || byte == '\n' || byte == '\b') {
+            moveByControl(byte);
+            ++i;
+            continue;
+        }
         if (byte != escape) {
             if (static_cast<unsigned char>(byte) < 0x20 || byte == '\x7f') {
                 ADD_FAILURE() << "control character " << static_cast<int>(byte) << " at byte " << i;
@@ -119,6 +124,12 @@ void ReplayedTerminal::replay(const std::string& bytes) {
             // The G0 character set: only ASCII (part of some sgr0 strings).
             EXPECT_EQ(bytes[i + 2], 'B') << "character set at byte " << i;
             i += 3;
+            continue;
+        }
+        if (i + 1 < bytes.size() && bytes[i + 1] == 'D') {
+            // Index: a row down, as a line feed.
+            moveByControl('\n');
+            i += 2;
             continue;
         }
         if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
@@ -167,6 +178,22 @@ void ReplayedTerminal::put(const std::string& glyph) {
     }
 }
 
+void ReplayedTerminal::moveByControl(char byte) {
+    // The writer never moves from a cursor waiting to wrap but by placing it.
+    EXPECT_FALSE(pendingWrap_) << "control character " << static_cast<int>(byte)
+                               << " while the cursor waits to wrap";
+    pendingWrap_ = false;
+    if (byte == '\r') {
+        column_ = 0;
+    } else if (byte == '\b') {
+        column_ = std::max(column_ - 1, 0);
+    } else if (row_ + 1 < rows_) {
+        ++row_;
+    } else {
+        scrollUp();
+    }
+}
+
 void ReplayedTerminal::scrollUp() {
     ++scrolls_;
     cells_.erase(cells_.begin());
@@ -196,6 +223,12 @@ void ReplayedTerminal::control(char final, const std::string& parameters, const 
             return;
         case 'G':
             placed(row_, numberOr(numbers[0], 1) - 1);
+            return;
+        case 'B':
+            placed(row_ + numberOr(numbers[0], 1), column_);
+            return;
+        case 'C':
+            placed(row_, column_ + numberOr(numbers[0], 1));
             return;
         case 'd':
             placed(numberOr(numbers[0], 1) - 1, column_);

@@ -68,6 +68,8 @@ class ReplayedTerminal {
     void attributes(const std::string& parameters, const std::string& text);
     void erase(int row, int fromColumn, int toColumn);
     void scrollUp();
+    // Carriage return, line feed, backspace.
+    void moveByControl(char byte);
     ShownCell blank() const;
 
     Margins margins_;

@@ -244,7 +244,7 @@ TEST_P(PdfPaperTest, EachReportIsADocumentOfItsOwnWithItsPagesTitleAndPaper) {
     const std::string first = "\r\n\r\n  name \xdb" + highCodes() + "\r\n\x0c\r\nx\r\n\x0c\r\n";
     const std::string second = "second  report\r\n";
     const auto before = std::chrono::system_clock::now() - std::chrono::seconds(1);
-    PdfFilePrinter printer(path.string());
+    PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
     ASSERT_EQ(
         printReport(printer, "  b\x94rje \xc9\xcd\xbb \x80\x9c \xb0\xb1\xb2 \xe0\xe1 \xf1\xf8\xfd ",
                     first),
@@ -292,7 +292,7 @@ TEST_F(PdfFilePrinterTest, GoldenReportReadsBackPageForPage) {
     std::string golden = read(VARNO_GOLDEN_REPORT);
     ASSERT_FALSE(golden.empty());
     const auto path = dir_ / "golden.pdf";
-    PdfFilePrinter printer(path.string());
+    PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
     ASSERT_EQ(printReport(printer, "A. BORROWER", golden), std::nullopt);
     EXPECT_TRUE(printer.finish(false).empty());
     EXPECT_EQ(pdfInfo(path).at("Pages"), "11");
@@ -302,7 +302,7 @@ TEST_F(PdfFilePrinterTest, GoldenReportReadsBackPageForPage) {
 TEST_F(PdfFilePrinterTest, DocumentHasTheModeTheUsersUmaskLeaves) {
     const auto path = dir_ / "report.pdf";
     const mode_t previous = umask(027);
-    PdfFilePrinter printer(path.string());
+    PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
     const auto printed = printReport(printer, "", "a report\r\n");
     umask(previous);
     ASSERT_EQ(printed, std::nullopt);
@@ -316,7 +316,7 @@ TEST_F(PdfFilePrinterTest, ReportCutOffOrDroppedLeavesNoDocumentAndTheEarlierOne
         SCOPED_TRACE(cutAtTheEnd ? "cut off at the end" : "dropped after a failure");
         const auto path = dir_ / "report.pdf";
         std::ofstream(path) << "an older session's document";
-        PdfFilePrinter printer(path.string());
+        PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
         ASSERT_EQ(printer.open(""), std::nullopt);
         sendText(printer, "cut\r\nhal");
         if (!cutAtTheEnd) {
@@ -335,7 +335,7 @@ TEST_F(PdfFilePrinterTest, ReportCutOffOrDroppedLeavesNoDocumentAndTheEarlierOne
 
 TEST_F(PdfFilePrinterTest, DocumentThatCannotBeWrittenIsAPrinterFailureWithItsReason) {
     const auto missing = dir_ / "no-such-folder" / "report.pdf";
-    PdfFilePrinter nowhere(missing.string());
+    PdfFilePrinter nowhere(missing.string(), VARNO_PDF_WRITER);
     EXPECT_EQ(nowhere.open(""), PrinterFailureKind::DeviceUnavailable);
     EXPECT_EQ(nowhere.send('x'), PrinterFailureKind::DeviceUnavailable);
     EXPECT_EQ(nowhere.finish(false),
@@ -344,7 +344,7 @@ TEST_F(PdfFilePrinterTest, DocumentThatCannotBeWrittenIsAPrinterFailureWithItsRe
 
     // The document may grow to 100 bytes only, as on a full file system.
     const auto path = dir_ / "report.pdf";
-    PdfFilePrinter printer(path.string());
+    PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
     const sighandler_t previousSignal = signal(SIGXFSZ, SIG_IGN);
@@ -363,6 +363,19 @@ TEST_F(PdfFilePrinterTest, DocumentThatCannotBeWrittenIsAPrinterFailureWithItsRe
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_TRUE(problems[0].starts_with("cannot write " + path.string() + ": ")) << problems[0];
     EXPECT_NE(problems[0].find("File too large"), std::string::npos) << problems[0];
+}
+
+TEST_F(PdfFilePrinterTest, MissingPdfWriterIsAPrinterFailureWithItsReasonAndLeavesNoDocument) {
+    const auto path = dir_ / "report.pdf";
+    const auto writer = dir_ / "no-such-writer.so";
+    PdfFilePrinter printer(path.string(), writer.string());
+    EXPECT_EQ(printReport(printer, "", "a report\r\n"), PrinterFailureKind::DeviceIoError);
+    const std::vector<std::string> problems = printer.finish(false);
+    ASSERT_EQ(problems.size(), 1U);
+    EXPECT_EQ(problems[0].rfind("cannot write " + path.string() + ": " + writer.string(), 0), 0U)
+        << problems[0];
+    EXPECT_NE(problems[0].find("No such file or directory"), std::string::npos) << problems[0];
+    EXPECT_TRUE(names().empty());
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// The PDF writer module (printing/PdfWriterEntry.h), loaded when the first
+// PDF document is written and kept until the process ends.
+#include <string>
+
+#include "printing/PdfWriterEntry.h"
+
+namespace varno {
+
+struct PdfWriterEntries {
+    VarnoWritePdfReport* writeReport;
+    VarnoReleasePdfFontCaches* releaseFontCaches;
+};
+
+// Where the program's PDF writer is: beside the running program, at the same
+// place relative to it in the build tree and once installed.
+std::string pdfWriterBesideProgram();
+
+// The entry points of the module at `path`, loading it the first time; null,
+// with `why` set, when it cannot be loaded or lacks one.
+const PdfWriterEntries* loadPdfWriter(const std::string& path, std::string& why);
+
+}  // namespace varno
