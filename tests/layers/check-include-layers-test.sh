@@ -80,11 +80,16 @@ copyMap() {
         : >"$1/$header"
     done < <(cd "$src" && find . -name '*.h' -print0)
 }
-wrong=0
-for entry in "${cases[@]}"; do
-    IFS='|' read -r file directive expected <<<"$entry"
+# The map is copied once; each case judges a copy of it with its file
+# planted, several cases at a time, each writing what went wrong, if anything.
+base=$(mktemp -d)
+results=$(mktemp -d)
+trap 'rm -rf "$base" "$results"' EXIT
+copyMap "$base"
+judge() {
+    local number=$1 file=$2 directive=$3 expected=$4 tree output said
     tree=$(mktemp -d)
-    copyMap "$tree"
+    cp -r "$base/." "$tree"
     mkdir -p "$tree/$(dirname "$file")"
     printf '#pragma once\n%s\n' "$directive" >"$tree/$file"
     if output=$(bash "$check" "$tree" 2>&1); then
@@ -94,10 +99,28 @@ for entry in "${cases[@]}"; do
     fi
     rm -rf "$tree"
     if [ "$said" != "$expected" ]; then
-        echo "wrong: $file with '$directive': the check said $said, expected $expected"
-        echo "$output" | sed 's/^/    /'
-        wrong=$((wrong + 1))
+        {
+            echo "wrong: $file with '$directive': the check said $said, expected $expected"
+            echo "$output" | sed 's/^/    /'
+        } >"$results/$number"
     fi
+}
+parallel=$(nproc 2>/dev/null || echo 2)
+number=0
+for entry in "${cases[@]}"; do
+    IFS='|' read -r file directive expected <<<"$entry"
+    number=$((number + 1))
+    while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do
+        wait -n
+    done
+    judge "$number" "$file" "$directive" "$expected" &
+done
+wait
+wrong=0
+for result in "$results"/*; do
+    [ -e "$result" ] || continue
+    cat "$result"
+    wrong=$((wrong + 1))
 done
 
 # A folder that declares no module holds files of none.

@@ -110,17 +110,22 @@ if [ "$printMap" = yes ]; then
     exit 0
 fi
 
-# The folder of the module a path below src/ belongs to, or nothing.
+# The folder of the module a path below src/ belongs to, or nothing, in
+# $moduleFound (no subshell: the check runs it for every file and include).
 moduleOf() {
-    local dir
-    dir=$(dirname "$1")
+    local dir=$1
+    moduleFound=""
     while :; do
+        if [[ $dir == */* ]]; then
+            dir=${dir%/*}
+        else
+            dir=.
+        fi
         if [ -n "${folderTarget[$dir]:-}" ]; then
-            echo "$dir"
+            moduleFound=$dir
             return
         fi
         [ "$dir" = . ] && return
-        dir=$(dirname "$dir")
     done
 }
 
@@ -137,7 +142,8 @@ problem() {
 
 while IFS= read -r -d '' path; do
     file=${path#"$src"/}
-    module=$(moduleOf "$file")
+    moduleOf "$file"
+    module=$moduleFound
     files=$((files + 1))
     if [ -z "$module" ]; then
         problem "$file: in no module; declare one with varno_module() in its folder's CMakeLists.txt"
@@ -151,7 +157,8 @@ while IFS= read -r -d '' path; do
         includes=$((includes + 1))
         if [[ $directive =~ $quotedInclude ]]; then
             target=${BASH_REMATCH[1]}
-            targetModule=$(moduleOf "$target")
+            moduleOf "$target"
+            targetModule=$moduleFound
             if [[ $target == *..* || ! -f $src/$target ]]; then
                 problem "$file:$line: \"$target\" is no file below src/"
             elif [ -z "$targetModule" ]; then
