@@ -243,8 +243,8 @@ class CupsKillTableE2eTest : public CupsPrintingE2eTest, public ::testing::WithP
     // From the menu to the end of the program: a printed run of the loan for
     // the borrower, every month, then quit. Each wait is short, and the first
     // that fails ends it: the program has been killed. Whether it got to the end.
-    bool printedRunToTheEnd(const std::string& borrower) {
-        const pid_t program = programPid();
+    // `program` is the program's process, looked up before anything may kill it.
+    bool printedRunToTheEnd(const std::string& borrower, pid_t program) {
         // The row (0: any) shows the text, or the program has gone.
         const auto reached = [&](int row, const std::string& text) {
             const auto shows = [&](const std::vector<std::string>& rows) {
@@ -312,7 +312,7 @@ TEST_P(CupsKillTableE2eTest, RawQueueGetsTheWholeReportOrNothing) {
     const std::string referenceName = "k000000";
     const auto runStart = std::chrono::steady_clock::now();
     startPrintingOn(rawQueue, referenceUser);
-    ASSERT_TRUE(printedRunToTheEnd(referenceName));
+    ASSERT_TRUE(printedRunToTheEnd(referenceName, programPid()));
     ASSERT_EQ(waitForExit(), 0);
     const auto runLength =
         std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - runStart);
@@ -346,13 +346,14 @@ TEST_P(CupsKillTableE2eTest, RawQueueGetsTheWholeReportOrNothing) {
                      std::to_string(runLength.count()) + " ms");
         startPrintingOn(rawQueue, user);
         // Through a pidfd: a program that has ended is never mistaken for another.
-        const int program = static_cast<int>(syscall(SYS_pidfd_open, programPid(), 0));
+        const pid_t programId = programPid();
+        const int program = static_cast<int>(syscall(SYS_pidfd_open, programId, 0));
         ASSERT_GE(program, 0) << std::strerror(errno);
         std::thread killer([&] {
             std::this_thread::sleep_for(delay);
             syscall(SYS_pidfd_send_signal, program, signal, nullptr, 0);
         });
-        printedRunToTheEnd(name);
+        printedRunToTheEnd(name, programId);
         killer.join();
         close(program);
         const std::optional<int> status = waitForExit();
