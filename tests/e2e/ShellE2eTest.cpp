@@ -141,51 +141,6 @@ TEST_P(BrightGreenE2eTest, WarningLineIsLightGreen) {
 INSTANTIATE_TEST_SUITE_P(Terminals, BrightGreenE2eTest, ::testing::ValuesIn(colourTerminals),
                          colourTerminalName);
 
-// A character of a captured screen and the style tmux shows it in.
-struct StyledCell {
-    char glyph = ' ';
-    int foreground = 39;
-    int background = 49;
-    bool bold = false;
-};
-
-// The cells of `capture-pane -e` rows; a style holds on until changed, also
-// past the end of a row.
-std::vector<std::vector<StyledCell>> styledCells(const std::vector<std::string>& rows) {
-    std::vector<std::vector<StyledCell>> cells;
-    StyledCell style;
-    for (const std::string& row : rows) {
-        std::vector<StyledCell>& line = cells.emplace_back();
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            if (row[i] != '\x1b') {
-                style.glyph = row[i];
-                line.push_back(style);
-                continue;
-            }
-            const std::size_t end = row.find('m', i);
-            std::string codes = row.substr(i + 2, end - i - 2);
-            i = end;
-            std::size_t at = 0;
-            do {
-                const int code = std::atoi(codes.c_str() + at);
-                if (code == 0) {
-                    style = StyledCell{};
-                } else if (code == 1) {
-                    style.bold = true;
-                } else if (code == 22) {
-                    style.bold = false;
-                } else if ((code >= 30 && code <= 39) || (code >= 90 && code <= 97)) {
-                    style.foreground = code;
-                } else if ((code >= 40 && code <= 49) || (code >= 100 && code <= 107)) {
-                    style.background = code;
-                }
-                at = codes.find(';', at);
-            } while (at++ != std::string::npos);
-        }
-    }
-    return cells;
-}
-
 // The date screen comes after the menu as changed cells only: every character
 // on it is green on black, the warning line bright green (bold on eight
 // colours), and the text after the warning plain green again.
@@ -197,7 +152,7 @@ TEST_P(ChangedCellColoursE2eTest, DateScreenKeepsTheScreensColours) {
     startAtMenu(StartOptions().withTerm(GetParam().term));
     typeKeys("2");
     ASSERT_TRUE(waitForText(17, "Enter FIRST PAYMENT Date"));
-    const std::vector<std::vector<StyledCell>> cells = styledCells(tmux().capture(true));
+    const std::vector<std::vector<StyledCell>> cells = tmux().captureStyled();
     ASSERT_GE(cells.size(), 17u);
     int characters = 0;
     for (std::size_t row = 0; row < cells.size(); ++row) {
