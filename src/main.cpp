@@ -11,7 +11,9 @@
 
 #include "linux/LinuxPlatform.h"
 #include "linux/display/TerminalSession.h"
+#include "linux/system/EventLoop.h"
 #include "linux/system/ProgramSignals.h"
+#include "linux/system/TerminalOutput.h"
 #include "platform/Failures.h"
 #include "shell/CommandLine.h"
 #include "shell/ScreenLoop.h"
@@ -44,20 +46,25 @@ int main(int argc, char** argv) {
     }
 
     varno::ProgramSignals signals;
-    varno::TerminalSession session;
+    // The terminal's bytes go out on a descriptor that never blocks.
+    const varno::PrivateOutput output = varno::openPrivateOutput(STDOUT_FILENO);
+    varno::TerminalOutput terminalOutput(output.fd);
+    varno::EventLoop loop(signals, terminalOutput);
+    varno::TerminalSession session(loop);
     if (auto problem = session.open()) {
+        varno::closePrivateOutput(output, STDOUT_FILENO);
         complain(*problem);
         return varno::exitCannotStart;
     }
     signals.watchTerminal(session.resetSequence(), session.shellModes(), session.resumeSequence(),
-                          session.programModes());
+                          session.programModes(), output.fd);
 
     int status = varno::exitNormal;
     std::string failure;
     std::vector<std::string> printingProblems;
     std::vector<std::string> arithmeticFailures;
     {
-        varno::LinuxPlatform platform(session, signals,
+        varno::LinuxPlatform platform(session,
                                       varno::systemPrinterSettings(commandLine.run->printTo));
         try {
             status = varno::runProgram(platform.platform(), arithmeticFailures);
@@ -79,6 +86,7 @@ int main(int argc, char** argv) {
         // normally was cut off: it is cancelled.
         printingProblems = platform.finishPrinting(status != varno::exitNormal);
     }
+    varno::closePrivateOutput(output, STDOUT_FILENO);
     // A signal that came while the program ended ends it as that signal.
     if (const int signal = signals.terminationSignal(); signal != 0) {
         status = varno::exitStatusForSignal(signal);

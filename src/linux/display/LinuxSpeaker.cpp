@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include "linux/display/Terminfo.h"
-#include "linux/system/BoundedWrite.h"
 
 namespace varno {
 
@@ -17,14 +16,15 @@ std::string terminalBell() {
 
 }  // namespace
 
-LinuxSpeaker::LinuxSpeaker(LinuxTextConsole& console) : console_(console), bell_(terminalBell()) {}
+LinuxSpeaker::LinuxSpeaker(LinuxTextConsole& console, TerminalOutput& output)
+    : console_(console), output_(output), bell_(terminalBell()) {}
 
 void LinuxSpeaker::startTone(int frequencyHz, std::chrono::milliseconds length) {
     console_.tone(frequencyHz, length);
 }
 
 void LinuxSpeaker::bell() {
-    writeAll(STDOUT_FILENO, bell_);
+    output_.ringBell(bell_);
 }
 
 }  // namespace varno

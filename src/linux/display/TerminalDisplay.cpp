@@ -14,11 +14,11 @@ namespace {
 constexpr int firstPrintable = 0x20;
 constexpr int lastAscii = 0x7E;
 
-// The terminal's size as it reports it; where it reports none, the size its
-// description gives.
-void terminalSize(int& rows, int& columns) {
+// The size of the terminal on `fd` as it reports it; where it reports none,
+// the size its description gives.
+void terminalSize(int fd, int& rows, int& columns) {
     winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
         rows = size.ws_row;
         columns = size.ws_col;
         return;
@@ -49,7 +49,7 @@ TerminalDisplay::TerminalDisplay(bool unicode, const ProgramSignals& signals,
     }
     const CellLook resting = look(Cell{' ', plainForeground, plainBackground});
     writer_.emplace(std::move(controls), static_cast<CellAppearance&>(*this), resting);
-    terminalSize(rows_, columns_);
+    terminalSize(session_.loop().output().fd(), rows_, columns_);
     planner_.resized(rows_, columns_);
     // A blank screen in the screens' plain colours: the first screen then
     // changes only the cells that show something else.
@@ -57,12 +57,13 @@ TerminalDisplay::TerminalDisplay(bool unicode, const ProgramSignals& signals,
     for (auto& row : blank.cells) {
         row.fill(Cell{' ', plainForeground, plainBackground});
     }
-    draw(planner_.paint(blank));
+    session_.rowsChanged(rows_);
+    paint(blank);
 }
 
 void TerminalDisplay::present(const ScreenImage& image) {
     takeSizeChange();
-    draw(planner_.paint(image));
+    paint(image);
 }
 
 void TerminalDisplay::presentLast(const ScreenImage& image) {
@@ -73,15 +74,26 @@ void TerminalDisplay::presentLast(const ScreenImage& image) {
 
 void TerminalDisplay::followSize() {
     if (takeSizeChange()) {
-        draw(planner_.paint(planner_.image()));
+        paint(planner_.image());
     }
+}
+
+void TerminalDisplay::paint(const ScreenImage& image) {
+    if (session_.loop().output().dropWaitingFrame()) {
+        // The terminal never saw the frame dropped.
+        writer_->forget();
+        planner_.resized(rows_, columns_);
+    }
+    draw(planner_.paint(image));
+    session_.loop().setScreenShows(planner_.showsScreen());
 }
 
 bool TerminalDisplay::takeSizeChange() {
     if (!signals_.takeResize()) {
         return false;
     }
-    terminalSize(rows_, columns_);
+    terminalSize(session_.loop().output().fd(), rows_, columns_);
+    session_.rowsChanged(rows_);
     // The terminal may have cut, moved or lost what it showed, and after a
     // stop its attributes are not known either.
     writer_->forget();

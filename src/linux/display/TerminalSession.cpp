@@ -14,7 +14,6 @@
 #include <utility>
 
 #include "linux/display/Terminfo.h"
-#include "linux/system/BoundedWrite.h"
 
 namespace varno {
 
@@ -64,14 +63,19 @@ std::string leaving(int rows) {
     return bytes;
 }
 
-// The rows of the terminal now, else those of its description.
-int terminalRows() {
+// The rows of the terminal on `fd` now, else those of its description.
+int terminalRows(int fd) {
     winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) {
+    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) {
         return size.ws_row;
     }
     return terminfoNumber("lines");
 }
+
+// How long the end waits for the terminal to take what is still unsent,
+// and how long a terminal that takes nothing meanwhile is waited for.
+constexpr std::chrono::milliseconds endingOutputWait{2000};
+constexpr std::chrono::milliseconds silentTerminalAtEnd{100};
 
 }  // namespace
 
@@ -105,7 +109,7 @@ std::optional<std::string> TerminalSession::open() {
     for (const char* mode : {"smcup", "smkx", "smm", "cnorm"}) {
         resume_ += capability(mode);
     }
-    reset_ = leaving(terminalRows());
+    reset_ = leaving(terminalRows(loop_.output().fd()));
     unsent_ = resume_;
     open_ = true;
     return std::nullopt;
@@ -115,7 +119,13 @@ void TerminalSession::send(std::string& frame) {
     if (!unsent_.empty()) {
         frame.insert(0, std::exchange(unsent_, {}));
     }
-    writeAll(STDOUT_FILENO, frame);
+    loop_.output().sendFrame(std::move(frame));
+}
+
+void TerminalSession::rowsChanged(int rows) {
+    if (open_) {
+        loop_.signals().updateReset(leaving(rows));
+    }
 }
 
 void TerminalSession::restore() {
@@ -123,8 +133,14 @@ void TerminalSession::restore() {
         return;
     }
     open_ = false;
-    writeAll(STDOUT_FILENO, std::exchange(unsent_, {}) + leaving(terminalRows()));
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
+    if (loop_.signals().terminationSignal() == 0) {
+        loop_.drain(EventLoop::now() + endingOutputWait, silentTerminalAtEnd,
+                    EventLoop::Waiter::Ending);
+    }
+    // The bytes the signal handlers would send, kept up to date with the size.
+    loop_.output().sendLast(std::exchange(unsent_, {}) + std::string(loop_.signals().reset()));
+    // At once: a terminal that does not read never holds the program.
+    tcsetattr(STDIN_FILENO, TCSANOW, &shellModes_);
 }
 
 }  // namespace varno

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "platform/Failures.h"
 
@@ -32,8 +33,18 @@ volatile sig_atomic_t pendingResize = 0;
 volatile sig_atomic_t terminalNeedsReset = 0;
 volatile sig_atomic_t crashing = 0;
 constexpr std::size_t resetCapacity = 512;
-char resetBytes[resetCapacity];
-std::size_t resetLength = 0;
+// The bytes that leave the program's screen, in two places: a size change
+// writes the one not in use and then switches, so that a handler always
+// finds a whole one.
+struct ResetBytes {
+    char bytes[resetCapacity];
+    std::size_t length = 0;
+};
+ResetBytes resets[2];
+std::atomic<int> resetInUse{0};
+// Where the terminal's bytes go: the program's own descriptor onto it,
+// which never blocks.
+volatile sig_atomic_t outputFd = STDOUT_FILENO;
 termios shellModesAtCrash;
 char resumeBytes[resetCapacity];
 std::size_t resumeLength = 0;
@@ -65,10 +76,10 @@ void onResize(int) {
     wake();
 }
 
-// Writes all of `bytes`, as far as the terminal takes them.
+// Writes all of `bytes`, as far as the terminal takes them now.
 void writeTerminal(const char* bytes, std::size_t length) {
     while (length > 0) {
-        const ssize_t written = write(STDOUT_FILENO, bytes, length);
+        const ssize_t written = write(outputFd, bytes, length);
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -78,6 +89,18 @@ void writeTerminal(const char* bytes, std::size_t length) {
         bytes += written;
         length -= static_cast<std::size_t>(written);
     }
+}
+
+void writeReset() {
+    const ResetBytes& reset = resets[resetInUse.load()];
+    writeTerminal(reset.bytes, reset.length);
+}
+
+void keepReset(std::string_view reset) {
+    const int next = 1 - resetInUse.load();
+    resets[next].length = std::min(reset.size(), resetCapacity);
+    std::memcpy(resets[next].bytes, reset.data(), resets[next].length);
+    resetInUse.store(next);
 }
 
 // The program is back from a stop (SIGTSTP, or SIGSTOP that cannot be
@@ -102,8 +125,8 @@ void onStop(int signal) {
     if (stopping == 0) {
         stopping = 1;
         if (terminalNeedsReset != 0) {
-            writeTerminal(resetBytes, resetLength);
-            tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModesAtCrash);
+            writeReset();
+            tcsetattr(STDIN_FILENO, TCSANOW, &shellModesAtCrash);
         }
         struct sigaction stop {};
         stop.sa_handler = SIG_DFL;
@@ -129,7 +152,7 @@ void onEndingSignal(int signal) {
     if (crashing == 0) {
         crashing = 1;
         if (terminalNeedsReset != 0) {
-            [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, resetBytes, resetLength);
+            writeReset();
             tcsetattr(STDIN_FILENO, TCSANOW, &shellModesAtCrash);
         }
         if (const char* notice = crashNotice.load(); notice != nullptr) {
@@ -208,9 +231,10 @@ ProgramSignals::~ProgramSignals() {
 }
 
 void ProgramSignals::watchTerminal(const std::string& reset, const termios& shellModes,
-                                   const std::string& resume, const termios& programModes) {
-    resetLength = std::min(reset.size(), resetCapacity);
-    std::memcpy(resetBytes, reset.data(), resetLength);
+                                   const std::string& resume, const termios& programModes,
+                                   int output) {
+    outputFd = output;
+    keepReset(reset);
     shellModesAtCrash = shellModes;
     resumeLength = std::min(resume.size(), resetCapacity);
     std::memcpy(resumeBytes, resume.data(), resumeLength);
@@ -232,6 +256,15 @@ void ProgramSignals::watchTerminal(const std::string& reset, const termios& shel
     for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < highestSignal; ++signal) {
         catchIfEnding(signal);
     }
+}
+
+void ProgramSignals::updateReset(std::string_view reset) const {
+    keepReset(reset);
+}
+
+std::string_view ProgramSignals::reset() const {
+    const ResetBytes& kept = resets[resetInUse.load()];
+    return std::string_view(kept.bytes, kept.length);
 }
 
 void ProgramSignals::terminalRestored() {
