@@ -18,7 +18,8 @@ int timeoutUntil(std::optional<SteadyTime> deadline) {
     if (!deadline) {
         return -1;
     }
-    const auto left = std::chrono::steady_clock::time_point(*deadline) - std::chrono::steady_clock::now();
+    const auto left =
+        std::chrono::steady_clock::time_point(*deadline) - std::chrono::steady_clock::now();
     if (left <= std::chrono::steady_clock::duration::zero()) {
         return 0;
     }

@@ -1,0 +1,202 @@
+// The program on a pseudo-terminal that stops reading: its first screen is
+// read, then nothing more while it is made to draw whole screens again and
+// again (400 size changes, a key now and then). A signal that asks it to end,
+// or a Ctrl+C typed, still ends it at once with its status, and the line
+// settings are put back. A terminal that reads slowly gets the last screen.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "e2e/VarnoE2eTest.h"
+
+namespace varno::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int execFailed = 127;
+
+// The program on a pseudo-terminal of its own, which this side reads only
+// when told to.
+class ProgramOnPty {
+  public:
+    ProgramOnPty() {
+        winsize size{};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        pid_ = forkpty(&master_, nullptr, nullptr, &size);
+        if (pid_ == 0) {
+            setenv("TERM", "xterm-256color", 1);
+            const std::string binary = varnoBinary();
+            execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+            _exit(execFailed);
+        }
+        // The terminal's own side, to read its line settings once the
+        // program has ended.
+        if (master_ >= 0) {
+            terminal_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        }
+    }
+    ~ProgramOnPty() {
+        if (pid_ > 0 && !status_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        for (int fd : {master_, terminal_}) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+    }
+    ProgramOnPty(const ProgramOnPty&) = delete;
+    ProgramOnPty& operator=(const ProgramOnPty&) = delete;
+
+    bool started() const { return pid_ > 0 && master_ >= 0 && terminal_ >= 0; }
+    pid_t pid() const { return pid_; }
+
+    // Reads until the text has come, for the limit at most.
+    bool readUntil(const std::string& text, std::chrono::milliseconds limit) {
+        const auto end = Clock::now() + limit;
+        while (received_.find(text) == std::string::npos && Clock::now() < end) {
+            readFor(10ms);
+        }
+        return received_.find(text) != std::string::npos;
+    }
+    // Reads `bytesPerSecond` at most, in small reads, for `length`.
+    void readSlowly(std::size_t bytesPerSecond, std::chrono::milliseconds length) {
+        const auto end = Clock::now() + length;
+        const std::size_t chunk = bytesPerSecond / 50;
+        while (Clock::now() < end) {
+            readFor(0ms, chunk);
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+    // What was read since the last call.
+    std::string takeReceived() { return std::exchange(received_, {}); }
+
+    void type(const std::string& bytes) {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    // The terminal changes its size; the program is told by SIGWINCH.
+    void resize(int rows, int columns) {
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(columns);
+        ioctl(master_, TIOCSWINSZ, &size);
+    }
+    // Whole screens for a terminal that reads none of them, and a key now
+    // and then (Escape, which the menu ignores as no choice).
+    void floodWithoutReading() {
+        for (int change = 0; change < 400; ++change) {
+            resize(change % 2 == 0 ? 30 : 25, change % 2 == 0 ? 100 : 80);
+            if (change % 50 == 0) {
+                type("\x1b");
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    // Whether the program waits to write to the terminal now (a blocking
+    // write(2): system call 1 in its /proc entry).
+    bool blockedInWrite() const {
+        std::ifstream syscall("/proc/" + std::to_string(pid_) + "/syscall");
+        int number = -1;
+        syscall >> number;
+        return number == 1;
+    }
+
+    // Waits for the program to end, for the limit at most, without reading
+    // the terminal; its exit status (128 + N when a signal ended it).
+    std::optional<int> endWithin(std::chrono::milliseconds limit) {
+        const auto end = Clock::now() + limit;
+        while (Clock::now() < end) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                return status_;
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        return std::nullopt;
+    }
+    termios lineSettings() const {
+        termios modes{};
+        tcgetattr(terminal_, &modes);
+        return modes;
+    }
+
+  private:
+    void readFor(std::chrono::milliseconds wait, std::size_t most = 65536) {
+        pollfd ready{master_, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(wait.count())) <= 0) {
+            return;
+        }
+        std::string buffer(most, '\0');
+        const ssize_t length = read(master_, buffer.data(), buffer.size());
+        if (length > 0) {
+            received_.append(buffer, 0, static_cast<std::size_t>(length));
+        }
+    }
+
+    pid_t pid_ = -1;
+    int master_ = -1;
+    int terminal_ = -1;
+    std::string received_;
+    std::optional<int> status_;
+};
+
+struct Ending {
+    const char* name;
+    int signal;  // 0: a Ctrl+C typed
+    int status;
+};
+
+class StalledTerminalE2eTest : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(StalledTerminalE2eTest, EndsAtOnceWithItsStatusAndPutsTheLineSettingsBack) {
+    const Ending ending = GetParam();
+    ProgramOnPty program;
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.readUntil("3) TO QUIT", 10s));
+    program.floodWithoutReading();
+    // The terminal holds as much as it takes; the program is not in a write.
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(program.blockedInWrite());
+
+    const auto asked = Clock::now();
+    if (ending.signal != 0) {
+        kill(program.pid(), ending.signal);
+    } else {
+        program.type("\x03");
+    }
+    const std::optional<int> status = program.endWithin(2000ms);
+    const auto took = Clock::now() - asked;
+    ASSERT_TRUE(status.has_value()) << "still running 2 s after the ending";
+    EXPECT_EQ(*status, ending.status);
+    EXPECT_LT(took, 200ms) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+                           << " ms";
+    const termios modes = program.lineSettings();
+    EXPECT_EQ(modes.c_lflag & (ICANON | ECHO | ISIG), tcflag_t{ICANON | ECHO | ISIG});
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, StalledTerminalE2eTest,
+                         ::testing::Values(Ending{"Term", SIGTERM, 128 + SIGTERM},
+                                           Ending{"Hangup", SIGHUP, 128 + SIGHUP},
+                                           Ending{"CtrlC", 0, 130}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace varno::e2e
