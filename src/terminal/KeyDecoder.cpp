@@ -25,65 +25,65 @@ constexpr std::size_t longestSequence = 32;
 // description says.
 const KeyBinding keyBindings[] = {
     // Cursor and editing keys.
-    {ext(scan::Up), "kcuu1", {"\x1b[A", "\x1bOA"}},
-    {ext(scan::Down), "kcud1", {"\x1b[B", "\x1bOB"}},
-    {ext(scan::Right), "kcuf1", {"\x1b[C", "\x1bOC"}},
-    {ext(scan::Left), "kcub1", {"\x1b[D", "\x1bOD"}},
-    {ext(scan::Home), "khome", {"\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"}},
-    {ext(scan::Home), "kfnd", {}},
-    {ext(scan::End), "kend", {"\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~"}},
-    {ext(scan::End), "kslt", {}},
-    {ext(scan::Insert), "kich1", {"\x1b[2~"}},
-    {ext(scan::Delete), "kdch1", {"\x1b[3~"}},
-    {ext(scan::PageUp), "kpp", {"\x1b[5~"}},
-    {ext(scan::PageDown), "knp", {"\x1b[6~"}},
-    {ext(scan::ShiftTab), "kcbt", {"\x1b[Z"}},
+    {ext(scan::Up), TermString::KeyUp, {"\x1b[A", "\x1bOA"}},
+    {ext(scan::Down), TermString::KeyDown, {"\x1b[B", "\x1bOB"}},
+    {ext(scan::Right), TermString::KeyRight, {"\x1b[C", "\x1bOC"}},
+    {ext(scan::Left), TermString::KeyLeft, {"\x1b[D", "\x1bOD"}},
+    {ext(scan::Home), TermString::KeyHome, {"\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"}},
+    {ext(scan::Home), TermString::KeyFind, {}},
+    {ext(scan::End), TermString::KeyEnd, {"\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~"}},
+    {ext(scan::End), TermString::KeySelect, {}},
+    {ext(scan::Insert), TermString::KeyInsert, {"\x1b[2~"}},
+    {ext(scan::Delete), TermString::KeyDelete, {"\x1b[3~"}},
+    {ext(scan::PageUp), TermString::KeyPageUp, {"\x1b[5~"}},
+    {ext(scan::PageDown), TermString::KeyPageDown, {"\x1b[6~"}},
+    {ext(scan::ShiftTab), TermString::KeyBackTab, {"\x1b[Z"}},
     // The same with Ctrl held.
-    {ext(scan::CtrlLeft), "kLFT5", {"\x1b[1;5D", "\x1b[5D", "\x1bOd"}},
-    {ext(scan::CtrlRight), "kRIT5", {"\x1b[1;5C", "\x1b[5C", "\x1bOc"}},
-    {ext(scan::CtrlHome), "kHOM5", {"\x1b[1;5H", "\x1b[7^"}},
-    {ext(scan::CtrlEnd), "kEND5", {"\x1b[1;5F", "\x1b[8^"}},
-    {ext(scan::CtrlUp), "kUP5", {"\x1b[1;5A", "\x1bOa"}},
-    {ext(scan::CtrlDown), "kDN5", {"\x1b[1;5B", "\x1bOb"}},
-    {ext(scan::CtrlPageUp), "kPRV5", {"\x1b[5;5~", "\x1b[5^"}},
-    {ext(scan::CtrlPageDown), "kNXT5", {"\x1b[6;5~", "\x1b[6^"}},
-    {ext(scan::CtrlInsert), "kIC5", {"\x1b[2;5~", "\x1b[2^"}},
-    {ext(scan::CtrlDelete), "kDC5", {"\x1b[3;5~", "\x1b[3^"}},
+    {ext(scan::CtrlLeft), TermString::KeyCtrlLeft, {"\x1b[1;5D", "\x1b[5D", "\x1bOd"}},
+    {ext(scan::CtrlRight), TermString::KeyCtrlRight, {"\x1b[1;5C", "\x1b[5C", "\x1bOc"}},
+    {ext(scan::CtrlHome), TermString::KeyCtrlHome, {"\x1b[1;5H", "\x1b[7^"}},
+    {ext(scan::CtrlEnd), TermString::KeyCtrlEnd, {"\x1b[1;5F", "\x1b[8^"}},
+    {ext(scan::CtrlUp), TermString::KeyCtrlUp, {"\x1b[1;5A", "\x1bOa"}},
+    {ext(scan::CtrlDown), TermString::KeyCtrlDown, {"\x1b[1;5B", "\x1bOb"}},
+    {ext(scan::CtrlPageUp), TermString::KeyCtrlPageUp, {"\x1b[5;5~", "\x1b[5^"}},
+    {ext(scan::CtrlPageDown), TermString::KeyCtrlPageDown, {"\x1b[6;5~", "\x1b[6^"}},
+    {ext(scan::CtrlInsert), TermString::KeyCtrlInsert, {"\x1b[2;5~", "\x1b[2^"}},
+    {ext(scan::CtrlDelete), TermString::KeyCtrlDelete, {"\x1b[3;5~", "\x1b[3^"}},
     // Function keys (xterm, the VT220 forms, the Linux console).
-    {ext(scan::F1), "kf1", {"\x1bOP", "\x1b[11~", "\x1b[[A"}},
-    {ext(scan::F2), "kf2", {"\x1bOQ", "\x1b[12~", "\x1b[[B"}},
-    {ext(scan::F3), "kf3", {"\x1bOR", "\x1b[13~", "\x1b[[C"}},
-    {ext(scan::F4), "kf4", {"\x1bOS", "\x1b[14~", "\x1b[[D"}},
-    {ext(scan::F5), "kf5", {"\x1b[15~", "\x1b[[E"}},
-    {ext(scan::F6), "kf6", {"\x1b[17~"}},
-    {ext(scan::F7), "kf7", {"\x1b[18~"}},
-    {ext(scan::F8), "kf8", {"\x1b[19~"}},
-    {ext(scan::F9), "kf9", {"\x1b[20~"}},
-    {ext(scan::F10), "kf10", {"\x1b[21~"}},
-    {ext(scan::F11), "kf11", {"\x1b[23~"}},
-    {ext(scan::F12), "kf12", {"\x1b[24~"}},
+    {ext(scan::F1), TermString::KeyF1, {"\x1bOP", "\x1b[11~", "\x1b[[A"}},
+    {ext(scan::F2), TermString::KeyF2, {"\x1bOQ", "\x1b[12~", "\x1b[[B"}},
+    {ext(scan::F3), TermString::KeyF3, {"\x1bOR", "\x1b[13~", "\x1b[[C"}},
+    {ext(scan::F4), TermString::KeyF4, {"\x1bOS", "\x1b[14~", "\x1b[[D"}},
+    {ext(scan::F5), TermString::KeyF5, {"\x1b[15~", "\x1b[[E"}},
+    {ext(scan::F6), TermString::KeyF6, {"\x1b[17~"}},
+    {ext(scan::F7), TermString::KeyF7, {"\x1b[18~"}},
+    {ext(scan::F8), TermString::KeyF8, {"\x1b[19~"}},
+    {ext(scan::F9), TermString::KeyF9, {"\x1b[20~"}},
+    {ext(scan::F10), TermString::KeyF10, {"\x1b[21~"}},
+    {ext(scan::F11), TermString::KeyF11, {"\x1b[23~"}},
+    {ext(scan::F12), TermString::KeyF12, {"\x1b[24~"}},
     // Keys that give characters: Backspace in the terminal's own form (127
     // and 8 are Backspace anyway), and the numeric keypad, which gives its
     // characters in both keypad modes as a PC keyboard does with Num Lock on.
-    {chr(ch::Backspace), "kbs", {}},
-    {chr(ch::Enter), "kent", {"\x1bOM"}},
-    {chr('7'), "ka1", {"\x1bOw"}},
-    {chr('9'), "ka3", {"\x1bOy"}},
-    {chr('5'), "kb2", {"\x1bOu"}},
-    {chr('1'), "kc1", {"\x1bOq"}},
-    {chr('3'), "kc3", {"\x1bOs"}},
-    {chr('8'), "ka2", {"\x1bOx"}},
-    {chr('4'), "kb1", {"\x1bOt"}},
-    {chr('6'), "kb3", {"\x1bOv"}},
-    {chr('2'), "kc2", {"\x1bOr"}},
-    {chr('0'), "kpZRO", {"\x1bOp"}},
-    {chr('5'), "kp5", {"\x1bOE"}},
-    {chr('.'), "kpDOT", {"\x1bOn"}},
-    {chr(','), "kpCMA", {"\x1bOl"}},
-    {chr('+'), "kpADD", {"\x1bOk"}},
-    {chr('-'), "kpSUB", {"\x1bOm"}},
-    {chr('*'), "kpMUL", {"\x1bOj"}},
-    {chr('/'), "kpDIV", {"\x1bOo"}},
+    {chr(ch::Backspace), TermString::KeyBackspace, {}},
+    {chr(ch::Enter), TermString::KeyEnter, {"\x1bOM"}},
+    {chr('7'), TermString::KeyPadUpperLeft, {"\x1bOw"}},
+    {chr('9'), TermString::KeyPadUpperRight, {"\x1bOy"}},
+    {chr('5'), TermString::KeyPadCentre, {"\x1bOu"}},
+    {chr('1'), TermString::KeyPadLowerLeft, {"\x1bOq"}},
+    {chr('3'), TermString::KeyPadLowerRight, {"\x1bOs"}},
+    {chr('8'), TermString::KeyPadUp, {"\x1bOx"}},
+    {chr('4'), TermString::KeyPadLeft, {"\x1bOt"}},
+    {chr('6'), TermString::KeyPadRight, {"\x1bOv"}},
+    {chr('2'), TermString::KeyPadDown, {"\x1bOr"}},
+    {chr('0'), TermString::KeyPadZero, {"\x1bOp"}},
+    {chr('5'), TermString::KeyPadFive, {"\x1bOE"}},
+    {chr('.'), TermString::KeyPadPoint, {"\x1bOn"}},
+    {chr(','), TermString::KeyPadComma, {"\x1bOl"}},
+    {chr('+'), TermString::KeyPadPlus, {"\x1bOk"}},
+    {chr('-'), TermString::KeyPadMinus, {"\x1bOm"}},
+    {chr('*'), TermString::KeyPadTimes, {"\x1bOj"}},
+    {chr('/'), TermString::KeyPadDivide, {"\x1bOo"}},
 };
 
 // Alt with a letter gives the scan code of the letter's key.
@@ -145,12 +145,9 @@ void KeyDecoder::addSequence(std::string_view bytes, Key key) {
     sequences_.emplace(std::string(bytes), key);
 }
 
-void KeyDecoder::addTerminalKeys(const std::function<const char*(const char*)>& capability) {
+void KeyDecoder::addTerminalKeys(const TerminalDescription& description) {
     for (const KeyBinding& binding : keyBindings) {
-        if (binding.capability == nullptr) {
-            continue;
-        }
-        if (const char* bytes = capability(binding.capability)) {
+        if (const char* bytes = description.string(binding.capability)) {
             addSequence(bytes, binding.result);
         }
     }

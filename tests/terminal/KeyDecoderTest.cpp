@@ -344,9 +344,10 @@ TEST(KeyDecoderTest, EverySequenceOfTheTableDecodesToItsKey) {
                 Keys keys = decoder.feed(sequence.substr(0, split), SteadyTime{0});
                 const Keys rest = decoder.feed(sequence.substr(split), SteadyTime{1});
                 keys.insert(keys.end(), rest.begin(), rest.end());
-                EXPECT_FALSE(decoder.pending()) << binding.capability << " split at " << split;
+                EXPECT_FALSE(decoder.pending())
+                    << terminfoName(binding.capability) << " split at " << split;
                 EXPECT_EQ(keys, (Keys{DecodedKey{binding.result, false}}))
-                    << binding.capability << " split at " << split;
+                    << terminfoName(binding.capability) << " split at " << split;
             }
         }
     }
@@ -355,17 +356,24 @@ TEST(KeyDecoderTest, EverySequenceOfTheTableDecodesToItsKey) {
 // The strings of a terminal's description, as the Linux layer loads them.
 class TerminalKeysTest : public ::testing::Test {
   protected:
-    // Loads a description: terminfo names and their strings.
-    void describe(std::map<std::string, std::string> capabilities) {
-        description_ = std::move(capabilities);
-        decoder_.addTerminalKeys([this](const char* name) -> const char* {
-            auto found = description_.find(name);
-            return found != description_.end() ? found->second.c_str() : nullptr;
-        });
+    // A description built in memory: terminfo names and their strings.
+    void describe(const std::map<std::string, std::string>& capabilities) {
+        TerminalDescription description;
+        for (const auto& [name, value] : capabilities) {
+            bool known = false;
+            for (std::size_t k = 0; k < static_cast<std::size_t>(TermString::Count); ++k) {
+                const auto capability = static_cast<TermString>(k);
+                if (name == terminfoName(capability)) {
+                    description.set(capability, value);
+                    known = true;
+                }
+            }
+            ASSERT_TRUE(known) << name;
+        }
+        decoder_.addTerminalKeys(description);
     }
     Keys decodeText(std::string bytes) { return decode(decoder_, oneRead(std::move(bytes))); }
 
-    std::map<std::string, std::string> description_;
     KeyDecoder decoder_;
 };
 

@@ -3,7 +3,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "linux/display/Terminfo.h"
 #include "linux/display/TerminfoControls.h"
 #include "platform/CodePage437.h"
 
@@ -16,27 +15,28 @@ constexpr int lastAscii = 0x7E;
 
 // The size of the terminal on `fd` as it reports it; where it reports none,
 // the size its description gives.
-void terminalSize(int fd, int& rows, int& columns) {
+void terminalSize(const TerminalDescription& description, int fd, int& rows, int& columns) {
     winsize size{};
     if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
         rows = size.ws_row;
         columns = size.ws_col;
         return;
     }
-    rows = terminfoNumber("lines");
-    columns = terminfoNumber("cols");
+    rows = description.number(TermNumber::Lines);
+    columns = description.number(TermNumber::Columns);
 }
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(bool unicode, const ProgramSignals& signals,
-                                 TerminalSession& session)
+TerminalDisplay::TerminalDisplay(bool unicode, const TerminalDescription& description,
+                                 const ProgramSignals& signals, TerminalSession& session)
     : unicode_(unicode),
-      model_(terminfoColourModel()),
+      description_(description),
+      model_(terminfoColourModel(description)),
       signals_(signals),
       session_(session),
       planner_(0, 0) {
-    TerminalControls controls = terminfoControls(model_);
+    TerminalControls controls = terminfoControls(description_, model_);
     if (controls.foreground[0].empty()) {
         // Colours the description cannot set with its bold: none at all.
         model_ = ColourModel::None;
@@ -49,7 +49,7 @@ TerminalDisplay::TerminalDisplay(bool unicode, const ProgramSignals& signals,
     }
     const CellLook resting = look(Cell{' ', plainForeground, plainBackground});
     writer_.emplace(std::move(controls), static_cast<CellAppearance&>(*this), resting);
-    terminalSize(session_.loop().output().fd(), rows_, columns_);
+    terminalSize(description_, session_.loop().output().fd(), rows_, columns_);
     planner_.resized(rows_, columns_);
     // A blank screen in the screens' plain colours: the first screen then
     // changes only the cells that show something else.
@@ -92,7 +92,7 @@ bool TerminalDisplay::takeSizeChange() {
     if (!signals_.takeResize()) {
         return false;
     }
-    terminalSize(session_.loop().output().fd(), rows_, columns_);
+    terminalSize(description_, session_.loop().output().fd(), rows_, columns_);
     session_.rowsChanged(rows_);
     // The terminal may have cut, moved or lost what it showed, and after a
     // stop its attributes are not known either.

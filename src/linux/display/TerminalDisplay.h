@@ -12,6 +12,7 @@
 #include "terminal/ColourStyle.h"
 #include "terminal/FrameWriter.h"
 #include "terminal/PaintPlanner.h"
+#include "terminal/TerminalDescription.h"
 
 namespace varno {
 
@@ -23,7 +24,9 @@ class TerminalDisplay : public Terminal, private CellAppearance {
     // unicode false (a locale that is not UTF-8) only the ASCII characters
     // are shown as they are. The size changes of the terminal, and its
     // return after the program was stopped, come through `signals`.
-    TerminalDisplay(bool unicode, const ProgramSignals& signals, TerminalSession& session);
+    // The terminal is drawn on as `description` says.
+    TerminalDisplay(bool unicode, const TerminalDescription& description,
+                    const ProgramSignals& signals, TerminalSession& session);
 
     // Follows a size change first; then sends the cells that changed since
     // the last image and places the cursor, or after a size change the whole
@@ -57,6 +60,7 @@ class TerminalDisplay : public Terminal, private CellAppearance {
     Glyph glyphOf(std::uint8_t code) const;
 
     bool unicode_;
+    const TerminalDescription& description_;
     ColourModel model_;
     const ProgramSignals& signals_;
     TerminalSession& session_;

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <utility>
 
-#include "linux/display/Terminfo.h"
+#include "linux/display/TerminfoDescription.h"
 
 namespace varno {
 
@@ -52,24 +52,27 @@ std::string unreadableDescription(const std::string& type, int error, int saved)
 // The bytes that leave the program's screen: attributes and colours off, the
 // cursor to the bottom left of a terminal of `rows` rows for the shell, the
 // modes off.
-std::string leaving(int rows) {
-    std::string bytes = capability("sgr0") + capability("op");
+std::string leaving(const TerminalDescription& description, int rows) {
+    std::string bytes = description.sendable(TermString::AttributesOff) +
+                        description.sendable(TermString::ColoursOff);
     if (rows > 0) {
-        bytes += sendable(tiparm(terminfoString("cup"), rows - 1, 0));
+        bytes += description.sendable(
+            tiparm(description.string(TermString::CursorAddress), rows - 1, 0));
     }
-    for (const char* mode : {"rmcup", "rmkx", "cnorm"}) {
-        bytes += capability(mode);
+    for (TermString mode :
+         {TermString::AlternateScreenOff, TermString::KeypadOff, TermString::CursorVisible}) {
+        bytes += description.sendable(mode);
     }
     return bytes;
 }
 
 // The rows of the terminal on `fd` now, else those of its description.
-int terminalRows(int fd) {
+int terminalRows(const TerminalDescription& description, int fd) {
     winsize size{};
     if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) {
         return size.ws_row;
     }
-    return terminfoNumber("lines");
+    return description.number(TermNumber::Lines);
 }
 
 // How long the end waits for the terminal to take what is still unsent,
@@ -96,7 +99,8 @@ std::optional<std::string> TerminalSession::open() {
     if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
         return unreadableDescription(name, error, errno);
     }
-    if (terminfoString("cup") == nullptr) {
+    description_ = readLoadedDescription(STDOUT_FILENO);
+    if (description_.string(TermString::CursorAddress) == nullptr) {
         return "the terminal \"" + name + "\" cannot place the cursor";
     }
 
@@ -106,10 +110,11 @@ std::optional<std::string> TerminalSession::open() {
     }
     // The alternate screen, the keypad's application mode (the key decoder
     // expects its strings), eight-bit meta keys, the cursor visible.
-    for (const char* mode : {"smcup", "smkx", "smm", "cnorm"}) {
-        resume_ += capability(mode);
+    for (TermString mode : {TermString::AlternateScreenOn, TermString::KeypadOn, TermString::MetaOn,
+                            TermString::CursorVisible}) {
+        resume_ += description_.sendable(mode);
     }
-    reset_ = leaving(terminalRows(loop_.output().fd()));
+    reset_ = leaving(description_, terminalRows(description_, loop_.output().fd()));
     unsent_ = resume_;
     open_ = true;
     return std::nullopt;
@@ -124,7 +129,7 @@ void TerminalSession::send(std::string& frame) {
 
 void TerminalSession::rowsChanged(int rows) {
     if (open_) {
-        loop_.signals().updateReset(leaving(rows));
+        loop_.signals().updateReset(leaving(description_, rows));
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The terminal on standard input and output: its description read once
-// through terminfo, its line settings made raw for the program, its modes
+// through terminfo into one value, its line settings made raw for the program, its modes
 // (alternate screen, keypad, cursor) set, and all of it put back at the end.
 // Its bytes go out through the program's loop, which never blocks on them.
 #include <termios.h>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "linux/system/EventLoop.h"
+#include "terminal/TerminalDescription.h"
 
 namespace varno {
 
@@ -38,6 +39,8 @@ class TerminalSession {
     // put the cursor on the new bottom row.
     void rowsChanged(int rows);
     EventLoop& loop() { return loop_; }
+    // The terminal's description, read by open().
+    const TerminalDescription& description() const { return description_; }
     // Keeps the bytes of the program's last frame, sent with restore().
     void sendAtEnd(const std::string& frame) { unsent_ += frame; }
 
@@ -54,6 +57,7 @@ class TerminalSession {
 
   private:
     EventLoop& loop_;
+    TerminalDescription description_;
     bool open_ = false;
     bool unicode_ = false;
     std::string reset_;

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "linux/display/TerminfoDescription.h"
+
 namespace varno {
 
 namespace {
@@ -42,7 +44,8 @@ DisplayOnPty::DisplayOnPty(int rows, int columns) {
     terminalOutput_.emplace(output_);
     loop_.emplace(signals_, *terminalOutput_, terminal_);
     session_.emplace(*loop_);
-    first_ = captured([&] { display_.emplace(true, signals_, *session_); });
+    description_ = readLoadedDescription(terminal_);
+    first_ = captured([&] { display_.emplace(true, description_, signals_, *session_); });
 }
 
 DisplayOnPty::~DisplayOnPty() {

@@ -55,6 +55,8 @@ class DisplayOnPty {
     std::optional<EventLoop> loop_;
     // Not opened: the display writes its frames through it as they are.
     std::optional<TerminalSession> session_;
+    // The description loaded when the display was made.
+    TerminalDescription description_;
     std::optional<TerminalDisplay> display_;
     std::string first_;
 };
