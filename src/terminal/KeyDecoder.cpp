@@ -96,6 +96,165 @@ constexpr std::uint8_t altDigitScanCodes[10] = {scan::Alt0, scan::Alt1, scan::Al
                                                 scan::Alt4, scan::Alt5, scan::Alt6, scan::Alt7,
                                                 scan::Alt8, scan::Alt9};
 
+// xterm's modifier forms of the cursor, editing and function keys:
+// "ESC [ 1 ; m X" (X one of A B C D H F, or P Q R S for F1-F4) and
+// "ESC [ n ; m ~", with m 1 + the sum of Shift 1, Alt 2, Ctrl 4 (and Meta 8,
+// taken as Alt). Each gives the PC's key: Shift with a cursor or editing key
+// is the key itself, Ctrl (with Shift or not) its Ctrl key, Alt its Alt key;
+// a function key has its own Shift, Ctrl and Alt keys.
+struct ModifiableKey {
+    std::uint8_t plain;
+    std::uint8_t shift;
+    std::uint8_t ctrl;
+    std::uint8_t alt;
+};
+
+// The PC's scan codes of Alt with the cursor and editing keys, and of the
+// function keys with Shift, Ctrl and Alt.
+constexpr ModifiableKey cursorKeys[] = {
+    {scan::Up, scan::Up, scan::CtrlUp, 152},
+    {scan::Down, scan::Down, scan::CtrlDown, 160},
+    {scan::Right, scan::Right, scan::CtrlRight, 157},
+    {scan::Left, scan::Left, scan::CtrlLeft, 155},
+    {scan::Home, scan::Home, scan::CtrlHome, 151},
+    {scan::End, scan::End, scan::CtrlEnd, 159},
+    {scan::Insert, scan::Insert, scan::CtrlInsert, 162},
+    {scan::Delete, scan::Delete, scan::CtrlDelete, 163},
+    {scan::PageUp, scan::PageUp, scan::CtrlPageUp, 153},
+    {scan::PageDown, scan::PageDown, scan::CtrlPageDown, 161},
+};
+enum CursorKey { Up, Down, Right, Left, Home, End, Insert, Delete, PageUp, PageDown };
+
+constexpr ModifiableKey functionKey(int number) {
+    // F1-F10 are 59-68, their Shift, Ctrl and Alt forms 84, 94 and 104 on;
+    // F11 and F12 are 133 and 134, their forms 135, 137 and 139 on.
+    if (number <= 10) {
+        const auto k = static_cast<std::uint8_t>(number - 1);
+        return {static_cast<std::uint8_t>(scan::F1 + k), static_cast<std::uint8_t>(84 + k),
+                static_cast<std::uint8_t>(94 + k), static_cast<std::uint8_t>(104 + k)};
+    }
+    const auto k = static_cast<std::uint8_t>(number - 11);
+    return {static_cast<std::uint8_t>(scan::F11 + k), static_cast<std::uint8_t>(135 + k),
+            static_cast<std::uint8_t>(137 + k), static_cast<std::uint8_t>(139 + k)};
+}
+
+// The key of "ESC [ n ~" by its number n.
+std::optional<ModifiableKey> tildeKey(int number) {
+    switch (number) {
+        case 1:
+        case 7:
+            return cursorKeys[Home];
+        case 2:
+            return cursorKeys[Insert];
+        case 3:
+            return cursorKeys[Delete];
+        case 4:
+        case 8:
+            return cursorKeys[End];
+        case 5:
+            return cursorKeys[PageUp];
+        case 6:
+            return cursorKeys[PageDown];
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+            return functionKey(number - 10);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+            return functionKey(number - 11);
+        case 23:
+        case 24:
+            return functionKey(number - 12);
+        default:
+            return std::nullopt;
+    }
+}
+
+// The key of "ESC [ 1 ; m X" by its final byte X.
+std::optional<ModifiableKey> letterKey(char final) {
+    switch (final) {
+        case 'A':
+            return cursorKeys[Up];
+        case 'B':
+            return cursorKeys[Down];
+        case 'C':
+            return cursorKeys[Right];
+        case 'D':
+            return cursorKeys[Left];
+        case 'H':
+            return cursorKeys[Home];
+        case 'F':
+            return cursorKeys[End];
+        case 'P':
+            return functionKey(1);
+        case 'Q':
+            return functionKey(2);
+        case 'R':
+            return functionKey(3);
+        case 'S':
+            return functionKey(4);
+        default:
+            return std::nullopt;
+    }
+}
+
+// A number of a control sequence's parameters, from `at`; -1 if none is there.
+int parameterAt(std::string_view sequence, std::size_t& at) {
+    int value = -1;
+    while (at < sequence.size() && sequence[at] >= '0' && sequence[at] <= '9' && value < 1000) {
+        value = (value < 0 ? 0 : value * 10) + (sequence[at] - '0');
+        ++at;
+    }
+    return value;
+}
+
+constexpr int shiftBit = 1, altBit = 2, ctrlBit = 4, metaBit = 8;
+constexpr int largestModifiers = 16;
+
+}  // namespace
+
+std::optional<Key> modifiedKey(std::string_view sequence) {
+    if (!sequence.starts_with("\x1b[") || sequence.size() < 6) {
+        return std::nullopt;
+    }
+    std::size_t at = 2;
+    const int number = parameterAt(sequence, at);
+    if (at >= sequence.size() || sequence[at] != ';') {
+        return std::nullopt;
+    }
+    ++at;
+    const int modifiers = parameterAt(sequence, at) - 1;
+    if (at + 1 != sequence.size() || modifiers < 0 || modifiers >= largestModifiers) {
+        return std::nullopt;
+    }
+    const char final = sequence[at];
+    std::optional<ModifiableKey> base;
+    if (final == '~') {
+        base = tildeKey(number);
+    } else if (number == 1) {
+        base = letterKey(final);
+    }
+    if (!base) {
+        return std::nullopt;
+    }
+    std::uint8_t code = base->plain;
+    if ((modifiers & (altBit | metaBit)) != 0) {
+        code = base->alt;
+    } else if ((modifiers & ctrlBit) != 0) {
+        code = base->ctrl;
+    } else if ((modifiers & shiftBit) != 0) {
+        code = base->shift;
+    }
+    return Key::extended(code);
+}
+
+namespace {
+
 bool isLetter(std::uint8_t c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -309,6 +468,10 @@ std::size_t KeyDecoder::controlSequence(bool timedOut, std::vector<DecodedKey>& 
         }
         const bool ends = linuxFunctionKey ? i == 3 : isFinalByte(c);
         if (ends) {
+            if (const std::optional<Key> modified =
+                    modifiedKey(std::string_view(pending_).substr(0, i + 1))) {
+                out.push_back(key(*modified));
+            }
             return i + 1;
         }
         if (i + 1 >= longestSequence) {

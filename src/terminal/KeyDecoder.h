@@ -35,6 +35,11 @@ struct KeyBinding {
 // The one table of keys that arrive as escape sequences or other byte strings.
 std::span<const KeyBinding> keyTable();
 
+// The PC key of one of xterm's modifier forms of a cursor, editing or
+// function key ("ESC [ 1 ; 2 D", "ESC [ 3 ; 5 ~" ...): the whole sequence,
+// or nothing when it is no such form.
+std::optional<Key> modifiedKey(std::string_view sequence);
+
 // One thing the decoder made of the input: a key, or a character that has no
 // code page 437 code (refused with the bell).
 struct DecodedKey {

@@ -15,64 +15,108 @@ namespace varno {
 
 enum class TermString {
     // Drawing.
-    CursorAddress,  // cup
-    ColumnAddress,  // hpa
-    RowAddress,     // vpa
-    CarriageReturn, // cr
-    CursorDown,     // cud1
-    CursorLeft,     // cub1
-    CursorRight,    // cuf1
-    ParmRight,      // cuf
-    ClearToLineEnd, // el
-    ClearScreen,    // clear
+    CursorAddress,     // cup
+    ColumnAddress,     // hpa
+    RowAddress,        // vpa
+    CarriageReturn,    // cr
+    CursorDown,        // cud1
+    CursorLeft,        // cub1
+    CursorRight,       // cuf1
+    ParmRight,         // cuf
+    ClearToLineEnd,    // el
+    ClearScreen,       // clear
     ClearToScreenEnd,  // ed
-    Bold,           // bold
-    AttributesOff,  // sgr0
-    SetForeground,  // setaf
-    SetBackground,  // setab
-    ColoursOff,     // op
-    Bell,           // bel
-    PadCharacter,   // pad
-    RgbString,      // RGB, where it is a string
+    Bold,              // bold
+    AttributesOff,     // sgr0
+    SetForeground,     // setaf
+    SetBackground,     // setab
+    ColoursOff,        // op
+    Bell,              // bel
+    PadCharacter,      // pad
+    RgbString,         // RGB, where it is a string
     // Modes.
     AlternateScreenOn,   // smcup
     AlternateScreenOff,  // rmcup
-    KeypadOn,       // smkx
-    KeypadOff,      // rmkx
-    MetaOn,         // smm
-    CursorVisible,  // cnorm
+    KeypadOn,            // smkx
+    KeypadOff,           // rmkx
+    MetaOn,              // smm
+    CursorVisible,       // cnorm
     // Keys.
-    KeyUp, KeyDown, KeyRight, KeyLeft, KeyHome, KeyFind, KeyEnd, KeySelect, KeyInsert, KeyDelete,
-    KeyPageUp, KeyPageDown, KeyBackTab,
-    KeyCtrlLeft, KeyCtrlRight, KeyCtrlHome, KeyCtrlEnd, KeyCtrlUp, KeyCtrlDown, KeyCtrlPageUp,
-    KeyCtrlPageDown, KeyCtrlInsert, KeyCtrlDelete,
-    KeyF1, KeyF2, KeyF3, KeyF4, KeyF5, KeyF6, KeyF7, KeyF8, KeyF9, KeyF10, KeyF11, KeyF12,
-    KeyBackspace, KeyEnter,
-    KeyPadUpperLeft, KeyPadUpperRight, KeyPadCentre, KeyPadLowerLeft, KeyPadLowerRight,
-    KeyPadUp, KeyPadLeft, KeyPadRight, KeyPadDown,
-    KeyPadZero, KeyPadFive, KeyPadPoint, KeyPadComma, KeyPadPlus, KeyPadMinus, KeyPadTimes,
+    KeyUp,
+    KeyDown,
+    KeyRight,
+    KeyLeft,
+    KeyHome,
+    KeyFind,
+    KeyEnd,
+    KeySelect,
+    KeyInsert,
+    KeyDelete,
+    KeyPageUp,
+    KeyPageDown,
+    KeyBackTab,
+    KeyCtrlLeft,
+    KeyCtrlRight,
+    KeyCtrlHome,
+    KeyCtrlEnd,
+    KeyCtrlUp,
+    KeyCtrlDown,
+    KeyCtrlPageUp,
+    KeyCtrlPageDown,
+    KeyCtrlInsert,
+    KeyCtrlDelete,
+    KeyF1,
+    KeyF2,
+    KeyF3,
+    KeyF4,
+    KeyF5,
+    KeyF6,
+    KeyF7,
+    KeyF8,
+    KeyF9,
+    KeyF10,
+    KeyF11,
+    KeyF12,
+    KeyBackspace,
+    KeyEnter,
+    KeyPadUpperLeft,
+    KeyPadUpperRight,
+    KeyPadCentre,
+    KeyPadLowerLeft,
+    KeyPadLowerRight,
+    KeyPadUp,
+    KeyPadLeft,
+    KeyPadRight,
+    KeyPadDown,
+    KeyPadZero,
+    KeyPadFive,
+    KeyPadPoint,
+    KeyPadComma,
+    KeyPadPlus,
+    KeyPadMinus,
+    KeyPadTimes,
     KeyPadDivide,
     Count
 };
 
 enum class TermFlag {
-    AutoMargins,      // am
-    WrapWaits,        // xenl
-    ErasesInColour,   // bce
+    AutoMargins,        // am
+    WrapWaits,          // xenl
+    ErasesInColour,     // bce
     MovesInAttributes,  // msgr
-    FlowControl,      // xon
-    NoPadCharacter,   // npc
-    RgbFlag,          // RGB, where it is a flag
+    FlowControl,        // xon
+    NoPadCharacter,     // npc
+    RgbFlag,            // RGB, where it is a flag
     Count
 };
 
 enum class TermNumber {
-    Colours,         // colors
-    NoColourVideo,   // ncv
-    Lines,           // lines
-    Columns,         // cols
-    PaddingSpeed,    // pb
-    RgbNumber,       // RGB, where it is a number
+    Colours,        // colors
+    NoColourVideo,  // ncv
+    Lines,          // lines
+    Columns,        // cols
+    PaddingSpeed,   // pb
+    RgbNumber,      // RGB, where it is a number
     Count
 };
 
@@ -110,7 +154,9 @@ class TerminalDescription {
     // The number, or -1 where the description has none.
     int number(TermNumber capability) const { return numbers_[index(capability)]; }
 
-    void set(TermString capability, std::string value) { strings_[index(capability)] = std::move(value); }
+    void set(TermString capability, std::string value) {
+        strings_[index(capability)] = std::move(value);
+    }
     void set(TermFlag capability, bool value) { flags_[index(capability)] = value; }
     void set(TermNumber capability, int value) { numbers_[index(capability)] = value; }
     // The terminal's output speed in bits a second.
@@ -135,7 +181,8 @@ class TerminalDescription {
     std::array<int, static_cast<std::size_t>(TermNumber::Count)> numbers_ = filled(-1);
     long baudRate_ = 0;
 
-    static constexpr std::array<int, static_cast<std::size_t>(TermNumber::Count)> filled(int value) {
+    static constexpr std::array<int, static_cast<std::size_t>(TermNumber::Count)> filled(
+        int value) {
         std::array<int, static_cast<std::size_t>(TermNumber::Count)> numbers{};
         numbers.fill(value);
         return numbers;
