@@ -164,6 +164,10 @@ struct Ending {
     int status;
 };
 
+void PrintTo(const Ending& ending, std::ostream* out) {
+    *out << ending.name;
+}
+
 class StalledTerminalE2eTest : public ::testing::TestWithParam<Ending> {};
 
 TEST_P(StalledTerminalE2eTest, EndsAtOnceWithItsStatusAndPutsTheLineSettingsBack) {
