@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
         return commandLine.exitStatus;
     }
 
-    std::setlocale(LC_ALL, "");
+    // Only the character set is the locale's: numbers, dates and messages are the program's own.
+    std::setlocale(LC_CTYPE, "");
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         complain("needs an interactive terminal");
         return varno::exitCannotStart;

@@ -63,8 +63,17 @@ bool TerminalKeyboard::waitForKey(std::optional<SteadyTime> deadline) {
         if (const std::optional<SteadyTime> sequenceEnd = decoder_.deadline()) {
             wakeAt = wakeAt ? std::min(*wakeAt, *sequenceEnd) : *sequenceEnd;
         }
-        foundEmptyAt_.reset();
-        loop_.pass(wakeAt, EventLoop::Waiter::Screen);
+        sleepUntil(wakeAt);
+    }
+}
+
+void TerminalKeyboard::sleepUntil(std::optional<SteadyTime> moment) {
+    foundEmptyAt_.reset();
+    const bool watched = takesInput();
+    const EventLoop::Woken woken = loop_.pass(moment, EventLoop::Waiter::Screen);
+    if (watched && !woken.input) {
+        // The poll found the input empty: the looks right after need none.
+        foundEmptyAt_ = clock_.steadyNow();
     }
 }
 
@@ -102,8 +111,7 @@ bool TerminalKeyboard::pauseUntil(SteadyTime end, BreakInPause breakRule) {
         if (clock_.steadyNow() >= end) {
             return breakTyped;
         }
-        foundEmptyAt_.reset();
-        loop_.pass(end, EventLoop::Waiter::Screen);
+        sleepUntil(end);
     }
 }
 

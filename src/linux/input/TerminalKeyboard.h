@@ -57,6 +57,8 @@ class TerminalKeyboard : public Keyboard, private EventLoop::InputReader {
     void decodeUnread();
     // How many more keys the buffer holds.
     std::size_t room() const;
+    // One pass of the loop to the moment (none: no limit).
+    void sleepUntil(std::optional<SteadyTime> moment);
     void take(const std::vector<DecodedKey>& decoded);
     // One key into the buffer, by the buffer's rule.
     void hold(Key key);

@@ -192,11 +192,15 @@ void catchEnding(int signal) {
 
 // Only a signal that would end the program now: one ignored by whoever
 // started it, or handled by a library (a profiler's SIGPROF), is left so.
+// The handler goes in with the same call that reads what was there, and the
+// rare disposition of someone else's is put back at once (the signal is held
+// back meanwhile).
 void catchIfEnding(int signal) {
-    struct sigaction current {};
-    if (sigaction(signal, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
-        current.sa_handler == SIG_DFL) {
-        catchEnding(signal);
+    catchEnding(signal);
+    const struct sigaction& before = previous[signal];
+    if ((before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL) {
+        sigaction(signal, &before, nullptr);
+        installed[signal] = false;
     }
 }
 
@@ -250,12 +254,25 @@ void ProgramSignals::watchTerminal(const std::string& reset, const termios& shel
     for (int signal : crashSignals) {
         catchEnding(signal);
     }
+    // Held back while the handlers go in: one that comes meanwhile finds the
+    // disposition it is to have, not the handler for a moment in its place.
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : endingSignals) {
+        sigaddset(&held, signal);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < highestSignal; ++signal) {
+        sigaddset(&held, signal);
+    }
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &held, &before);
     for (int signal : endingSignals) {
         catchIfEnding(signal);
     }
     for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < highestSignal; ++signal) {
         catchIfEnding(signal);
     }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void ProgramSignals::updateReset(std::string_view reset) const {
