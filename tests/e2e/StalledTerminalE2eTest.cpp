@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -34,13 +35,18 @@ constexpr int execFailed = 127;
 // when told to.
 class ProgramOnPty {
   public:
-    ProgramOnPty() {
+    // `path`, when given, is the program's PATH (where it finds lp).
+    explicit ProgramOnPty(const std::string& path = {}) {
         winsize size{};
         size.ws_row = 25;
         size.ws_col = 80;
         pid_ = forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ == 0) {
             setenv("TERM", "xterm-256color", 1);
+            setenv("LC_ALL", "C.UTF-8", 1);
+            if (!path.empty()) {
+                setenv("PATH", path.c_str(), 1);
+            }
             const std::string binary = varnoBinary();
             execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
             _exit(execFailed);
@@ -77,16 +83,23 @@ class ProgramOnPty {
         return received_.find(text) != std::string::npos;
     }
     // Reads `bytesPerSecond` at most, in small reads, for `length`.
-    void readSlowly(std::size_t bytesPerSecond, std::chrono::milliseconds length) {
-        const auto end = Clock::now() + length;
-        const std::size_t chunk = bytesPerSecond / 50;
-        while (Clock::now() < end) {
-            readFor(0ms, chunk);
-            std::this_thread::sleep_for(20ms);
+    // Types the keys once the text has come.
+    ::testing::AssertionResult typeAfter(const std::string& text, const std::string& keys) {
+        if (!readUntil(text, 10s)) {
+            return ::testing::AssertionFailure() << "\"" << text << "\" did not come";
         }
+        received_.clear();
+        type(keys);
+        return ::testing::AssertionSuccess();
     }
-    // What was read since the last call.
-    std::string takeReceived() { return std::exchange(received_, {}); }
+    // Reads the terminal until the file exists, for the limit at most.
+    bool readUntilFile(const std::filesystem::path& file, std::chrono::milliseconds limit) {
+        const auto end = Clock::now() + limit;
+        while (!std::filesystem::exists(file) && Clock::now() < end) {
+            readFor(10ms);
+        }
+        return std::filesystem::exists(file);
+    }
 
     void type(const std::string& bytes) {
         ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -200,6 +213,76 @@ INSTANTIATE_TEST_SUITE_P(Endings, StalledTerminalE2eTest,
                          ::testing::Values(Ending{"Term", SIGTERM, 128 + SIGTERM},
                                            Ending{"Hangup", SIGHUP, 128 + SIGHUP},
                                            Ending{"CtrlC", 0, 130}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A printed report whose lp takes it and does not end: the program waits for
+// lp, reading no frame out, when the terminal stops reading and the signal
+// comes. It ends at once all the same, and lp with it.
+class EndingWhileTheSpoolerWaits : public ::testing::TestWithParam<Ending> {
+  protected:
+    void SetUp() override {
+        std::string pattern = "/tmp/varno-stalled-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        scratch_ = pattern;
+        std::filesystem::create_directories(scratch_ / "bin");
+        const std::filesystem::path lp = scratch_ / "bin" / "lp";
+        std::ofstream(lp) << "#!/bin/sh\ncat > /dev/null\necho $$ > '"
+                          << (scratch_ / "lp-pid").string() << "'\nexec sleep 60\n";
+        std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
+    }
+    void TearDown() override { std::filesystem::remove_all(scratch_); }
+    std::string path() const {
+        const char* path = std::getenv("PATH");
+        return (scratch_ / "bin").string() + ":" + (path != nullptr ? path : "/usr/bin:/bin");
+    }
+    // Whether the process is gone (or a zombie nobody has collected yet).
+    static bool gone(pid_t pid) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        const std::size_t close = text.rfind(')');
+        return close == std::string::npos || text.compare(close + 2, 1, "Z") == 0;
+    }
+    std::filesystem::path scratch_;
+};
+
+TEST_P(EndingWhileTheSpoolerWaits, EndsAtOnceAndEndsLp) {
+    const Ending ending = GetParam();
+    ProgramOnPty program(path());
+    ASSERT_TRUE(program.started());
+    // A printed run of one year, from the menu to the report's end.
+    ASSERT_TRUE(program.typeAfter("3) TO QUIT", "2"));
+    ASSERT_TRUE(program.typeAfter("FIRST PAYMENT", "01/01/1995\r100000\r0\r8.5\r1\r"));
+    ASSERT_TRUE(program.typeAfter("Is all the above correct", "+0\r0\r1\r"));
+    ASSERT_TRUE(program.typeAfter("enter name", "a\r"));
+    ASSERT_TRUE(program.typeAfter("Press any key to continue", "\r"));
+    ASSERT_TRUE(program.typeAfter("PRESS ENTER", "\r"));
+    ASSERT_TRUE(program.typeAfter("How many months", "\r"));
+    ASSERT_TRUE(program.readUntilFile(scratch_ / "lp-pid", 10s));
+    pid_t lp = 0;
+    std::ifstream(scratch_ / "lp-pid") >> lp;
+    ASSERT_GT(lp, 0);
+
+    // From here nothing is read.
+    const auto asked = Clock::now();
+    if (ending.signal != 0) {
+        kill(program.pid(), ending.signal);
+    } else {
+        program.type("\x03");
+    }
+    const std::optional<int> status = program.endWithin(2000ms);
+    const auto took = Clock::now() - asked;
+    ASSERT_TRUE(status.has_value()) << "still running 2 s after the ending";
+    EXPECT_EQ(*status, ending.status);
+    EXPECT_LT(took, 200ms) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+                           << " ms";
+    EXPECT_TRUE(gone(lp));
+    const termios modes = program.lineSettings();
+    EXPECT_EQ(modes.c_lflag & (ICANON | ECHO | ISIG), tcflag_t{ICANON | ECHO | ISIG});
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, EndingWhileTheSpoolerWaits,
+                         ::testing::Values(Ending{"Term", SIGTERM, 128 + SIGTERM},
+                                           Ending{"Hangup", SIGHUP, 128 + SIGHUP}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
