@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
         printingProblems = platform.finishPrinting(status != varno::exitNormal);
     }
     varno::closePrivateOutput(output, STDOUT_FILENO);
+    signals.endWithTheProcess();
     // A signal that came while the program ended ends it as that signal.
     if (const int signal = signals.terminationSignal(); signal != 0) {
         status = varno::exitStatusForSignal(signal);

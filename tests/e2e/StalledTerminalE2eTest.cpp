@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,8 @@
 #include <string>
 #include <thread>
 
+#include "e2e/ThirtyYearRun.h"
+#include "e2e/TmuxSession.h"
 #include "e2e/VarnoE2eTest.h"
 
 namespace varno::e2e {
@@ -36,13 +39,13 @@ constexpr int execFailed = 127;
 class ProgramOnPty {
   public:
     // `path`, when given, is the program's PATH (where it finds lp).
-    explicit ProgramOnPty(const std::string& path = {}) {
+    explicit ProgramOnPty(const std::string& path = {}, const char* term = "xterm-256color") {
         winsize size{};
         size.ws_row = 25;
         size.ws_col = 80;
         pid_ = forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ == 0) {
-            setenv("TERM", "xterm-256color", 1);
+            setenv("TERM", term, 1);
             setenv("LC_ALL", "C.UTF-8", 1);
             if (!path.empty()) {
                 setenv("PATH", path.c_str(), 1);
@@ -83,6 +86,28 @@ class ProgramOnPty {
         return received_.find(text) != std::string::npos;
     }
     // Reads `bytesPerSecond` at most, in small reads, for `length`.
+    // Reads `bytesPerSecond` at most, in small reads, for `length`.
+    void readSlowly(std::size_t bytesPerSecond, std::chrono::milliseconds length) {
+        const auto end = Clock::now() + length;
+        const std::size_t chunk = bytesPerSecond / 20;
+        while (Clock::now() < end) {
+            readFor(0ms, chunk);
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+    // Reads until the terminal has been quiet for `quiet`.
+    void readUntilQuiet(std::chrono::milliseconds quiet) {
+        for (std::size_t before = all_.size() + 1; before != all_.size();) {
+            before = all_.size();
+            const auto end = Clock::now() + quiet;
+            while (Clock::now() < end) {
+                readFor(10ms);
+            }
+        }
+    }
+    // Everything the program wrote that was read.
+    const std::string& everything() const { return all_; }
+
     // Types the keys once the text has come.
     ::testing::AssertionResult typeAfter(const std::string& text, const std::string& keys) {
         if (!readUntil(text, 10s)) {
@@ -161,6 +186,7 @@ class ProgramOnPty {
         const ssize_t length = read(master_, buffer.data(), buffer.size());
         if (length > 0) {
             received_.append(buffer, 0, static_cast<std::size_t>(length));
+            all_.append(buffer, 0, static_cast<std::size_t>(length));
         }
     }
 
@@ -168,6 +194,7 @@ class ProgramOnPty {
     int master_ = -1;
     int terminal_ = -1;
     std::string received_;
+    std::string all_;
     std::optional<int> status_;
 };
 
@@ -214,6 +241,58 @@ INSTANTIATE_TEST_SUITE_P(Endings, StalledTerminalE2eTest,
                                            Ending{"Hangup", SIGHUP, 128 + SIGHUP},
                                            Ending{"CtrlC", 0, 130}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A terminal that reads a few hundred bytes a second during a whole 30-year run:
+// the program keeps its pace, the frames the terminal cannot take are
+// replaced by later ones, and what it took, shown on a terminal, ends with
+// the run's last screen as the program has it: the selection.
+TEST(SlowTerminalE2eTest, ShowsTheRightLastScreen) {
+    ProgramOnPty program({}, "tmux-256color");
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.typeAfter("3) TO QUIT", "2"));
+    ASSERT_TRUE(program.typeAfter("FIRST PAYMENT", "01/01/1995\r100000\r0\r8.5\r30\r"));
+    ASSERT_TRUE(program.typeAfter("Is all the above correct", "+0\r0\r2\r"));
+    ASSERT_TRUE(program.typeAfter("How many months", "\r"));
+    // The run's 30 years take about 21 s at their pace.
+    program.readSlowly(400, 26s);
+    program.readUntilQuiet(500ms);
+
+    char file[] = "/tmp/varno-slow-XXXXXX";
+    const int fd = mkstemp(file);
+    ASSERT_GE(fd, 0);
+    const std::string& bytes = program.everything();
+    std::printf("the slow terminal took %zu bytes of the run\n", bytes.size());
+    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+    std::vector<std::string> rows;
+    {
+        TmuxSession shown(std::string("cat ") + file + "; sleep 60", {80, 25}, "tmux-256color");
+        std::this_thread::sleep_for(1000ms);
+        rows = shown.capture();
+    }
+    std::remove(file);
+    ASSERT_EQ(rows.size(), 25u);
+    const auto trimmed = [](std::string row) {
+        row.erase(row.find_last_not_of(' ') + 1);
+        return row;
+    };
+    std::string dump;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        dump += std::to_string(r + 1) + "|" + trimmed(rows[r]) + "\n";
+    }
+    // The selection after the last year, as it stands after the run's scroll.
+    std::vector<std::string> expected(25);
+    expected[3] = " Year         Month         Pmt.#               Bal.       Int.      Prin";
+    expected[18] = std::string(80, '-');
+    expected[21] =
+        "SELECTION: (1 will continue using ending bal.  2 will allow new input  3 quits)";
+    expected[23] = "        1) CONTINUE WITH CURRENT VALUES 2) NEW VALUES OR 3) QUIT  ?";
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(trimmed(rows[r]), expected[r]) << "row " << r + 1 << "\n" << dump;
+    }
+    program.type("3\r");
+    EXPECT_EQ(program.endWithin(5000ms), 0);
+}
 
 // A printed report whose lp takes it and does not end: the program waits for
 // lp, reading no frame out, when the terminal stops reading and the signal

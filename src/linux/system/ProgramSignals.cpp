@@ -219,13 +219,18 @@ ProgramSignals::ProgramSignals() {
 }
 
 ProgramSignals::~ProgramSignals() {
+    terminalNeedsReset = 0;
+    if (endsWithTheProcess_) {
+        // The handlers, with nothing left to put back, only hand each signal
+        // on to the disposition it had; the process ends right after.
+        return;
+    }
     for (int signal = 1; signal < highestSignal; ++signal) {
         if (installed[signal]) {
             sigaction(signal, &previous[signal], nullptr);
             installed[signal] = false;
         }
     }
-    terminalNeedsReset = 0;
     for (int& fd : wakePipe) {
         if (fd >= 0) {
             ::close(fd);

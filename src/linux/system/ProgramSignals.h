@@ -19,7 +19,7 @@ class ProgramSignals {
     // Makes the self-pipe, ignores SIGPIPE (a printer pipe that breaks is a
     // printer failure) and catches the signals that end the program.
     ProgramSignals();
-    // Puts every disposition back as it was.
+    // Puts every disposition back as it was, unless the process ends with it.
     ~ProgramSignals();
     ProgramSignals(const ProgramSignals&) = delete;
     ProgramSignals& operator=(const ProgramSignals&) = delete;
@@ -45,6 +45,9 @@ class ProgramSignals {
     std::string_view reset() const;
     // The terminal is back as it was: a crash has nothing to put back.
     void terminalRestored();
+    // The process ends when this object does: the dispositions need not be
+    // put back one by one.
+    void endWithTheProcess() { endsWithTheProcess_ = true; }
     // A line written to standard error (after the terminal is put back) when
     // a crash or another ending signal ends the program while it is set, to
     // say what is lost with it; nullptr takes it away. The text stays in
@@ -65,6 +68,9 @@ class ProgramSignals {
     int terminationCount() const;
     // Ends the program (ProgramExit with 128 + the signal) once such a signal came.
     void checkTermination() const;
+
+  private:
+    bool endsWithTheProcess_ = false;
 };
 
 }  // namespace varno
