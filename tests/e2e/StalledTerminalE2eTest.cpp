@@ -208,18 +208,9 @@ void PrintTo(const Ending& ending, std::ostream* out) {
     *out << ending.name;
 }
 
-class StalledTerminalE2eTest : public ::testing::TestWithParam<Ending> {};
-
-TEST_P(StalledTerminalE2eTest, EndsAtOnceWithItsStatusAndPutsTheLineSettingsBack) {
-    const Ending ending = GetParam();
-    ProgramOnPty program;
-    ASSERT_TRUE(program.started());
-    ASSERT_TRUE(program.readUntil("3) TO QUIT", 10s));
-    program.floodWithoutReading();
-    // The terminal holds as much as it takes; the program is not in a write.
-    std::this_thread::sleep_for(300ms);
-    EXPECT_FALSE(program.blockedInWrite());
-
+// Sends the ending and checks that the program ended within 0.2 s with its
+// status and the terminal's line settings back, reading nothing meanwhile.
+void endsAtOnce(ProgramOnPty& program, const Ending& ending) {
     const auto asked = Clock::now();
     if (ending.signal != 0) {
         kill(program.pid(), ending.signal);
@@ -234,6 +225,21 @@ TEST_P(StalledTerminalE2eTest, EndsAtOnceWithItsStatusAndPutsTheLineSettingsBack
                            << " ms";
     const termios modes = program.lineSettings();
     EXPECT_EQ(modes.c_lflag & (ICANON | ECHO | ISIG), tcflag_t{ICANON | ECHO | ISIG});
+}
+
+class StalledTerminalE2eTest : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(StalledTerminalE2eTest, EndsAtOnceWithItsStatusAndPutsTheLineSettingsBack) {
+    const Ending ending = GetParam();
+    ProgramOnPty program;
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.readUntil("3) TO QUIT", 10s));
+    program.floodWithoutReading();
+    // The terminal holds as much as it takes; the program is not in a write.
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(program.blockedInWrite());
+
+    endsAtOnce(program, ending);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, StalledTerminalE2eTest,
@@ -342,21 +348,8 @@ TEST_P(EndingWhileTheSpoolerWaits, EndsAtOnceAndEndsLp) {
     ASSERT_GT(lp, 0);
 
     // From here nothing is read.
-    const auto asked = Clock::now();
-    if (ending.signal != 0) {
-        kill(program.pid(), ending.signal);
-    } else {
-        program.type("\x03");
-    }
-    const std::optional<int> status = program.endWithin(2000ms);
-    const auto took = Clock::now() - asked;
-    ASSERT_TRUE(status.has_value()) << "still running 2 s after the ending";
-    EXPECT_EQ(*status, ending.status);
-    EXPECT_LT(took, 200ms) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
-                           << " ms";
+    endsAtOnce(program, ending);
     EXPECT_TRUE(gone(lp));
-    const termios modes = program.lineSettings();
-    EXPECT_EQ(modes.c_lflag & (ICANON | ECHO | ISIG), tcflag_t{ICANON | ECHO | ISIG});
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, EndingWhileTheSpoolerWaits,

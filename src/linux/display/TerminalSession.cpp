@@ -105,7 +105,8 @@ std::optional<std::string> TerminalSession::open() {
     }
 
     programModes_ = rawModes(shellModes_);
-    if (tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_) != 0) {
+    // At once, as at the end: a terminal that does not read holds nothing.
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &programModes_) != 0) {
         return std::string("cannot set the terminal: ") + std::strerror(errno);
     }
     // The alternate screen, the keypad's application mode (the key decoder

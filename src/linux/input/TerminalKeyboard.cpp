@@ -123,6 +123,7 @@ void TerminalKeyboard::setReader(KeyReader reader) {
 }
 
 void TerminalKeyboard::discardTypeAhead() {
+    unread_.clear();
     discarding_ = true;
     try {
         // Each look reads one buffer's worth; a flood is read to its end.

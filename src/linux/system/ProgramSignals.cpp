@@ -109,7 +109,8 @@ void keepReset(std::string_view reset) {
 void onContinue(int) {
     const int saved = errno;
     if (terminalNeedsReset != 0) {
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &programModesAtResume);
+        // At once: a terminal that does not read must not hold the handler.
+        tcsetattr(STDIN_FILENO, TCSANOW, &programModesAtResume);
         writeTerminal(resumeBytes, resumeLength);
         pendingResize = 1;
         wake();
