@@ -93,8 +93,8 @@ ScheduleEvent Schedule::rowStart() {
     }
     step_ = Step::AfterRow;
     ScheduleEvent event{ScheduleEventKind::Row};
-    event.row = {s.paymentYear,  s.paymentMonth, s.paymentNumber,
-                 s.balance,      s.interestPart, s.principalPart};
+    event.row = {s.paymentYear, s.paymentMonth, s.paymentNumber,
+                 s.balance,     s.interestPart, s.principalPart};
     return event;
 }
 
@@ -166,6 +166,7 @@ ScheduleEvent Schedule::rowsRanOut() {
 ScheduleEvent Schedule::yearTotals(bool fromRow, Step handedBack) {
     ScheduleState& s = state_;
     YearTotalsShown totals{};
+    totals.paymentYear = s.paymentYear;
     totals.interest = s.yearInterest;
     totals.principal = s.yearPrincipal;
     totals.onPaper = loan_.printed && (s.monthOfYear == monthsPerYear || s.stopFlag == 1);

@@ -32,6 +32,8 @@ struct ScheduleRowShown {
 
 // A year's totals as they are shown, and what follows them.
 struct YearTotalsShown {
+    // The year of the row the totals follow.
+    double paymentYear;
     double interest;
     double principal;
     // On paper as well: after a December row, or once the schedule has stopped.
