@@ -108,14 +108,14 @@ std::variant<ScheduleRequest, Refusal> readScheduleRequest(
     }
     request.totals = given.flags.contains("totals");
     if (request.totals && request.format != OutputFormat::Csv) {
-        return Refusal{"option '--totals' goes with '--format csv' (JSON has the totals, and the "
-                       "report shows them)"};
+        return Refusal{
+            "option '--totals' goes with '--format csv' (JSON has the totals, and the "
+            "report shows them)"};
     }
     // The summary refuses a payoff balance above the principal, and takes
     // additional principal only beside a payoff balance.
     if (request.payoffBalance.value > request.principal.value) {
-        return badValue("payoff-balance", request.payoffBalance.text,
-                        "larger than the principal");
+        return badValue("payoff-balance", request.payoffBalance.text, "larger than the principal");
     }
     if (request.extra.value != 0 && request.payoffBalance.value == 0) {
         return badValue("extra", request.extra.text,
@@ -129,8 +129,8 @@ std::variant<ScheduleRequest, Refusal> readScheduleRequest(
 LoanFigures loanFigures(const ScheduleRequest& request) {
     LoanFigures figures;
     figures.termMonths = monthsForYears(request.years.value);
-    const LoanPayment payment = monthlyPaymentFor(request.principal.value,
-                                                  request.ratePercent.value, figures.termMonths);
+    const LoanPayment payment =
+        monthlyPaymentFor(request.principal.value, request.ratePercent.value, figures.termMonths);
     figures.payment = roundToCents(payment.payment);
     figures.totalCost = totalCostFor(figures.payment, request.years.value);
     figures.totalInterest = totalInterestFor(figures.totalCost, request.principal.value);
@@ -138,11 +138,11 @@ LoanFigures loanFigures(const ScheduleRequest& request) {
     figures.paymentWithEscrow = paymentWithEscrow(figures.paymentWithExtra, request.escrow.value);
     // A printed heading starts the schedule from the principal itself when no
     // payoff balance was given.
-    figures.payoffBalance = request.payoffBalance.value != 0 ? request.payoffBalance.value
-                                                              : request.principal.value;
-    figures.scheduleLoan = ScheduleLoan{request.principal.value,    figures.payoffBalance,
-                                        request.ratePercent.value, figures.termMonths,
-                                        figures.paymentWithExtra,  true};
+    figures.payoffBalance =
+        request.payoffBalance.value != 0 ? request.payoffBalance.value : request.principal.value;
+    figures.scheduleLoan =
+        ScheduleLoan{request.principal.value, figures.payoffBalance,    request.ratePercent.value,
+                     figures.termMonths,      figures.paymentWithExtra, true};
     // The date prompt reads the month and the year from their places.
     figures.firstState.paymentMonth = parseNumber(request.firstPayment.substr(0, 2));
     figures.firstState.paymentYear = parseNumber(request.firstPayment.substr(6, 4));
@@ -155,9 +155,9 @@ std::string typedAnswers(const ScheduleRequest& request, bool endPause) {
     std::string keys = "2";
     // The loan terms, the confirmation, the payoff balance and the additional
     // payment.
-    for (const std::string* answer : {&request.firstPayment, &request.principal.text,
-                                      &request.escrow.text, &request.ratePercent.text,
-                                      &request.years.text}) {
+    for (const std::string* answer :
+         {&request.firstPayment, &request.principal.text, &request.escrow.text,
+          &request.ratePercent.text, &request.years.text}) {
         keys += *answer + "\r";
     }
     keys += "+";

@@ -42,7 +42,8 @@ struct ScheduleRequest {
 const OptionNames& scheduleOptionNames();
 
 // The request, or why it is refused.
-std::variant<ScheduleRequest, Refusal> readScheduleRequest(const std::vector<std::string>& arguments);
+std::variant<ScheduleRequest, Refusal> readScheduleRequest(
+    const std::vector<std::string>& arguments);
 
 // The loan's figures as the summary and the printed heading work them out.
 struct LoanFigures {

@@ -110,7 +110,8 @@ std::variant<double, Refusal> amountValue(const std::string& option, const std::
 }
 
 std::variant<double, Refusal> countValue(const std::string& option, const std::string& text) {
-    const bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    const bool digitsOnly =
+        !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
     if (!digitsOnly || text.size() > 9) {
         return badValue(option, text, "not a whole number of at most 9 digits");
     }

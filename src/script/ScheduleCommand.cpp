@@ -50,8 +50,8 @@ void writeCsvRows(ScriptOutput& out, const ScheduleRequest& request, const LoanF
         const ScheduleRowShown& row = event.row;
         out << countText(row.paymentNumber) << "," << countText(row.paymentYear) << ","
             << countText(row.paymentMonth) << "," << payment << "," << moneyText(row.interestPart)
-            << "," << moneyText(row.principalPart) << "," << extra << ","
-            << moneyText(row.balance) << csvLineEnd;
+            << "," << moneyText(row.principalPart) << "," << extra << "," << moneyText(row.balance)
+            << csvLineEnd;
     });
 }
 

@@ -16,8 +16,8 @@ std::variant<GivenOptions, Refusal> readOptions(const std::vector<std::string>& 
             return Refusal{"unexpected argument '" + argument + "'"};
         }
         const std::size_t equals = argument.find('=');
-        const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos
-                                                                                : equals - 2);
+        const std::string name =
+            argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
         if (names.flags.contains(name)) {
             if (equals != std::string::npos) {
                 return Refusal{"option '--" + name + "' takes no value"};
