@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> compareArguments(const std::string& amount, const std::string& rate,
                                           const std::string& years, const std::string& target,
                                           const char* format) {
-    return {"compare", "--amount", amount,   "--rate",   rate,  "--years",
+    return {"compare", "--amount",       amount, "--rate",   rate,  "--years",
             years,     "--target-years", target, "--format", format};
 }
 
@@ -55,18 +55,19 @@ TEST(CompareCommand, TheResultInEveryFormat) {
          "\"add_to_payment\": 0.00}"},
     };
     for (const auto& c : cases) {
-        const CommandRun text = runCommand(compareArguments(c.amount, c.rate, c.years, c.target, "text"));
+        const CommandRun text =
+            runCommand(compareArguments(c.amount, c.rate, c.years, c.target, "text"));
         EXPECT_EQ(text.status, 0) << text.err;
         EXPECT_EQ(text.out, comparisonScreenRows(c.amount, c.rate, c.years, c.target));
         EXPECT_NE(text.out.find(std::string("    PAYMENT FOR ") + c.years + " YEARS"),
                   std::string::npos)
             << text.out;
 
-        const CommandRun csv = runCommand(compareArguments(c.amount, c.rate, c.years, c.target, "csv"));
-        EXPECT_EQ(csv.out,
-                  std::string("amount,rate_percent,years,target_years,payment_for_term,"
-                              "payment_for_target,add_to_payment\r\n") +
-                      c.csvRow + "\r\n");
+        const CommandRun csv =
+            runCommand(compareArguments(c.amount, c.rate, c.years, c.target, "csv"));
+        EXPECT_EQ(csv.out, std::string("amount,rate_percent,years,target_years,payment_for_term,"
+                                       "payment_for_target,add_to_payment\r\n") +
+                               c.csvRow + "\r\n");
 
         const CommandRun json =
             runCommand(compareArguments(c.amount, c.rate, c.years, c.target, "json"));
@@ -83,23 +84,18 @@ TEST(CompareCommand, RefusalsAndFailures) {
         {{"compare", "--amount", "100000", "--rate", "8.5", "--years", "30"},
          2,
          "varno: option '--target-years' is required\nTry 'varno --help'.\n"},
-        {compareArguments("0", "8.5", "30", "15", "text"),
-         2,
+        {compareArguments("0", "8.5", "30", "15", "text"), 2,
          "varno: invalid --amount '0': must be greater than 0\nTry 'varno --help'.\n"},
-        {compareArguments("100000", "8,5", "30", "15", "text"),
-         2,
+        {compareArguments("100000", "8,5", "30", "15", "text"), 2,
          "varno: invalid --rate '8,5': not a number in plain decimals (such as 8.5)\n"
          "Try 'varno --help'.\n"},
-        {compareArguments("100000", "8.5", "30 yrs", "15", "text"),
-         2,
+        {compareArguments("100000", "8.5", "30 yrs", "15", "text"), 2,
          "varno: invalid --years '30 yrs': not a number in plain decimals (such as 8.5)\n"
          "Try 'varno --help'.\n"},
-        {compareArguments("100000", "8.5", "30", "15", "pdf"),
-         2,
+        {compareArguments("100000", "8.5", "30", "15", "pdf"), 2,
          "varno: invalid --format 'pdf': not one of text, csv, json\nTry 'varno --help'.\n"},
         // A term so short that the power rounds to 1.
-        {compareArguments("100000", "8.5", "0.000000000000000000001", "15", "json"),
-         1,
+        {compareArguments("100000", "8.5", "0.000000000000000000001", "15", "json"), 1,
          "varno: arithmetic failure in comparisonScreen: Division by zero\n"},
     };
     for (const auto& c : cases) {

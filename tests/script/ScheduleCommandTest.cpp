@@ -7,12 +7,12 @@
 #include <sstream>
 
 #include "console/Console.h"
+#include "script/CommandRun.h"
 #include "script/LoanRequest.h"
 #include "script/ScheduleCommand.h"
 #include "shell/ScreenLoop.h"
 #include "shell/Session.h"
 #include "support/ScreenText.h"
-#include "script/CommandRun.h"
 
 namespace varno::testing {
 namespace {
@@ -202,10 +202,9 @@ TEST(ScheduleCommand, TextIsThePrintedReport) {
 // The year totals as the screens show them, the last row's quirks, and the
 // numbers in '.' decimals with two places.
 TEST(ScheduleCommand, CsvTotalsAndTheLastRow) {
-    const std::vector<std::string> loan = {"schedule", "--first-payment", "01/01/1995",
-                                           "--principal", "100000",         "--rate",
-                                           "8.5",         "--years",        "30",
-                                           "--format",    "csv"};
+    const std::vector<std::string> loan = {
+        "schedule", "--first-payment", "01/01/1995", "--principal", "100000", "--rate",
+        "8.5",      "--years",         "30",         "--format",    "csv"};
     const CommandRun rows = runCommand(loan);
     const std::vector<std::string> lines = linesOf(rows.out);
     ASSERT_EQ(lines.size(), 361u);
