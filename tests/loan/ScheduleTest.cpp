@@ -136,10 +136,10 @@ TEST(Schedule, TheLastPaymentOfTheTerm) {
             afterLastRow.clear();
         } else {
             afterLastRow += event.kind == ScheduleEventKind::YearTotals ? "T" : "";
-            afterLastRow += event.kind == ScheduleEventKind::End &&
-                                    event.ending == ScheduleEnding::TermShown
-                                ? "|term"
-                                : "";
+            afterLastRow +=
+                event.kind == ScheduleEventKind::End && event.ending == ScheduleEnding::TermShown
+                    ? "|term"
+                    : "";
         }
     }
     EXPECT_EQ(last.paymentNumber, 360);
