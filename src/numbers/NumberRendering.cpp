@@ -311,6 +311,19 @@ std::string maskRendering(double value, std::string_view mask) {
 }
 
 std::string centsRendering(double value) {
+    // As the masks do: the cents straight from the exact value where they can.
+    if (auto cents = quickCents(std::fabs(value))) {
+        Builder text;
+        if (value < 0) {
+            text.push_back('-');
+        }
+        text.appendWhole(*cents / centsPerUnit);
+        text.push_back('.');
+        const auto fraction = static_cast<int>(*cents % centsPerUnit);
+        text.push_back(static_cast<char>('0' + fraction / 10));
+        text.push_back(static_cast<char>('0' + fraction % 10));
+        return text.text();
+    }
     const DecimalForm form = decimalForm(value);
     Digits rounded(form);
     if (!form.isZero() && rounded.pointPosition + centsPlaces >= 0) {

@@ -47,8 +47,8 @@ TEST_F(ScriptCommandsE2eTest, TextIsWhatPrintToWritesForTheSameAnswers) {
     if (dateBefore != dateAfter) {
         GTEST_SKIP() << "the day changed during the test";
     }
-    EXPECT_TRUE(text.output == printed) << text.output.size() << " bytes against "
-                                        << printed.size();
+    EXPECT_TRUE(text.output == printed)
+        << text.output.size() << " bytes against " << printed.size();
 }
 
 // The JSON is JSON to Python and the CSV is CSV to Python, and they hold the
@@ -60,8 +60,8 @@ TEST_F(ScriptCommandsE2eTest, JsonAndCsvReadBackInPython) {
     const std::vector<std::vector<std::string>> loans = {
         {"--first-payment", "1995-01-01", "--principal", "100000", "--rate", "8.5", "--years",
          "30"},
-        {"--first-payment", "12/01/2000", "--principal", "80000", "--rate", "6.75", "--years",
-         "15", "--payoff-balance", "50000", "--extra", "300", "--escrow", "120.5", "--name",
+        {"--first-payment", "12/01/2000", "--principal", "80000", "--rate", "6.75", "--years", "15",
+         "--payoff-balance", "50000", "--extra", "300", "--escrow", "120.5", "--name",
          "Zoë \"Q\" Public"},
     };
     const std::string check = R"(
@@ -100,15 +100,45 @@ print(data['terms']['name'], len(rows), data['summary']['payment'], data['ending
             ASSERT_EQ(result.status, 0) << result.errors;
             std::ofstream(base + suffix, std::ios::binary) << result.output;
         }
-        const CommandResult checked = runCommand(
-            {"python3", script, base + ".json", base + ".csv", base + ".totals.csv"});
+        const CommandResult checked =
+            runCommand({"python3", script, base + ".json", base + ".csv", base + ".totals.csv"});
         EXPECT_EQ(checked.status, 0) << checked.errors;
         EXPECT_NE(checked.output, "") << checked.errors;
     }
-    const CommandResult named = runCommand({"python3", script, scratchDir() + "/loan1.json",
-                                            scratchDir() + "/loan1.csv",
-                                            scratchDir() + "/loan1.totals.csv"});
+    const CommandResult named =
+        runCommand({"python3", script, scratchDir() + "/loan1.json", scratchDir() + "/loan1.csv",
+                    scratchDir() + "/loan1.totals.csv"});
     EXPECT_TRUE(named.output.starts_with("Zoë \"Q\" Public ")) << named.output;
+}
+
+// The rows are written as they come: a term a hundred times as long takes no
+// more memory, in any format.
+TEST_F(ScriptCommandsE2eTest, MemoryDoesNotGrowWithTheTerm) {
+    if (!onPath("python3")) {
+        GTEST_SKIP() << "no python3";
+    }
+    const std::string measure = R"(
+import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+)";
+    for (const char* format : {"csv", "json", "text"}) {
+        long peak[2] = {0, 0};
+        int index = 0;
+        for (const char* years : {"30", "3000"}) {
+            std::vector<std::string> argv = {"python3", "-c", measure};
+            const std::vector<std::string> command =
+                schedule({"--first-payment", "01/01/1995", "--principal", "100000", "--rate", "8.5",
+                          "--years", years, "--format", format});
+            argv.insert(argv.end(), command.begin(), command.end());
+            const CommandResult result = runCommand(argv);
+            ASSERT_EQ(result.status, 0) << result.errors;
+            peak[index++] = std::stol(result.output);
+        }
+        // Kilobytes: within 1 MB of each other.
+        EXPECT_LT(peak[1], peak[0] + 1024)
+            << format << ": " << peak[0] << " kB for 30 years, " << peak[1] << " kB for 3000";
+    }
 }
 
 // The program's exit statuses and streams for the commands: a refusal names
@@ -138,8 +168,8 @@ TEST_F(ScriptCommandsE2eTest, StatusesAndStreams) {
          1,
          "",
          "varno: arithmetic failure: Division by zero\n"},
-        {{"compare", "--amount", "100000", "--rate", "8.5", "--years", "30", "--target-years",
-          "15", "--format", "csv"},
+        {{"compare", "--amount", "100000", "--rate", "8.5", "--years", "30", "--target-years", "15",
+          "--format", "csv"},
          0,
          "amount,rate_percent,years,target_years,payment_for_term,payment_for_target,"
          "add_to_payment\r\n100000.00,8.5,30,15,768.91,984.74,215.83\r\n",
