@@ -51,15 +51,11 @@ std::variant<CompareRequest, Refusal> readCompareRequest(
         *into = GivenAmount{*text, std::get<double>(read)};
     }
     if (const std::string* format = given.value("format")) {
-        if (*format == "text") {
-            request.format = OutputFormat::Text;
-        } else if (*format == "csv") {
-            request.format = OutputFormat::Csv;
-        } else if (*format == "json") {
-            request.format = OutputFormat::Json;
-        } else {
-            return badValue("format", *format, "not one of text, csv, json");
+        auto read = formatValue("format", *format);
+        if (auto* refusal = std::get_if<Refusal>(&read)) {
+            return *refusal;
         }
+        request.format = std::get<OutputFormat>(read);
     }
     return request;
 }

@@ -40,23 +40,6 @@ std::optional<Refusal> readAmount(GivenAmount& into, const GivenOptions& given,
     return std::nullopt;
 }
 
-std::optional<Refusal> readFormat(OutputFormat& into, const GivenOptions& given) {
-    const std::string* text = given.value("format");
-    if (text == nullptr) {
-        return std::nullopt;
-    }
-    if (*text == "text") {
-        into = OutputFormat::Text;
-    } else if (*text == "csv") {
-        into = OutputFormat::Csv;
-    } else if (*text == "json") {
-        into = OutputFormat::Json;
-    } else {
-        return badValue("format", *text, "not one of text, csv, json");
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 const OptionNames& scheduleOptionNames() {
@@ -92,7 +75,7 @@ std::variant<ScheduleRequest, Refusal> readScheduleRequest(
         readAmount(request.extra, given, "extra", AmountRule::NotNegative),
         readInto(months.value, given, "months", countValue),
         readInto(request.typedName, given, "name", answerTextValue),
-        readFormat(request.format, given),
+        readInto(request.format, given, "format", formatValue),
     };
     for (const auto& refusal : refusals) {
         if (refusal) {

@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "loan/Schedule.h"
+#include "script/OptionValues.h"
 #include "script/ScriptOptions.h"
 
 namespace varno {
-
-enum class OutputFormat { Text, Csv, Json };
 
 // One value as it was given and as it reads.
 struct GivenAmount {

@@ -97,6 +97,20 @@ std::optional<char32_t> nextUtf8(const std::string& text, std::size_t& at) {
 
 }  // namespace
 
+std::variant<OutputFormat, Refusal> formatValue(const std::string& option,
+                                                const std::string& text) {
+    if (text == "text") {
+        return OutputFormat::Text;
+    }
+    if (text == "csv") {
+        return OutputFormat::Csv;
+    }
+    if (text == "json") {
+        return OutputFormat::Json;
+    }
+    return badValue(option, text, "not one of text, csv, json");
+}
+
 std::variant<double, Refusal> amountValue(const std::string& option, const std::string& text,
                                           AmountRule rule) {
     if (!isPlainDecimal(text) || text.size() > longestNumber) {

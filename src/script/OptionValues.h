@@ -9,6 +9,12 @@
 
 namespace varno {
 
+// How a command writes what it worked out.
+enum class OutputFormat { Text, Csv, Json };
+
+// --format: text, csv or json.
+std::variant<OutputFormat, Refusal> formatValue(const std::string& option, const std::string& text);
+
 enum class AmountRule {
     Positive,     // greater than 0
     NotNegative,  // 0 or more
