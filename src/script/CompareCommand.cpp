@@ -22,6 +22,8 @@ struct CompareRequest {
     GivenAmount years;
     GivenAmount targetYears;
     OutputFormat format = OutputFormat::Text;
+    // Only the help is asked for.
+    bool help = false;
 };
 
 std::variant<CompareRequest, Refusal> readCompareRequest(
@@ -33,6 +35,10 @@ std::variant<CompareRequest, Refusal> readCompareRequest(
     }
     const GivenOptions& given = std::get<GivenOptions>(options);
     CompareRequest request;
+    if (given.flags.contains("help")) {
+        request.help = true;
+        return request;
+    }
     const std::pair<const char*, GivenAmount*> amounts[] = {
         {"amount", &request.amount},
         {"rate", &request.ratePercent},
@@ -110,6 +116,9 @@ int compareCommand(const std::vector<std::string>& arguments, Clock& today, std:
         return refuse(*refusal, err);
     }
     const CompareRequest& request = std::get<CompareRequest>(read);
+    if (request.help) {
+        return showHelp(out);
+    }
     // The comparison's own screen, from the menu key to its result, which
     // stands waiting for a key when the answers run out.
     TypedRun run(today, [](std::string_view) {});

@@ -58,6 +58,11 @@ std::variant<ScheduleRequest, Refusal> readScheduleRequest(
         return *refusal;
     }
     const GivenOptions& given = std::get<GivenOptions>(options);
+    if (given.flags.contains("help")) {
+        ScheduleRequest help;
+        help.help = true;
+        return help;
+    }
     for (const char* required : {"first-payment", "principal", "rate", "years"}) {
         if (!given.has(required)) {
             return Refusal{std::string("option '--") + required + "' is required"};

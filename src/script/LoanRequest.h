@@ -35,6 +35,8 @@ struct ScheduleRequest {
     OutputFormat format = OutputFormat::Text;
     // CSV: the year totals instead of the rows.
     bool totals = false;
+    // Only the help is asked for.
+    bool help = false;
 };
 
 // The options of `varno schedule`.

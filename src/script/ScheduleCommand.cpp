@@ -130,6 +130,9 @@ int scheduleCommand(const std::vector<std::string>& arguments, Clock& today, std
         return refuse(*refusal, err);
     }
     const ScheduleRequest& request = std::get<ScheduleRequest>(read);
+    if (request.help) {
+        return showHelp(out);
+    }
     // The whole schedule is worked out once before anything is written, so that
     // a failure leaves standard output empty.
     LoanFigures figures;

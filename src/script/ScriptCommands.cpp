@@ -13,12 +13,6 @@ std::optional<int> runScriptCommand(const std::vector<std::string>& arguments, C
         return std::nullopt;
     }
     const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-    for (const std::string& argument : rest) {
-        if (argument == "--help") {
-            std::fputs(commandLineHelp().c_str(), out);
-            return exitNormal;
-        }
-    }
     if (arguments.front() == scheduleCommandName) {
         return scheduleCommand(rest, today, out, err);
     }
@@ -26,6 +20,11 @@ std::optional<int> runScriptCommand(const std::vector<std::string>& arguments, C
         return compareCommand(rest, today, out, err);
     }
     return std::nullopt;
+}
+
+int showHelp(std::FILE* out) {
+    std::fputs(commandLineHelp().c_str(), out);
+    return exitNormal;
 }
 
 int refuse(const Refusal& refusal, std::FILE* err) {

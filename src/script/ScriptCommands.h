@@ -18,6 +18,8 @@ namespace varno {
 std::optional<int> runScriptCommand(const std::vector<std::string>& arguments, Clock& today,
                                     std::FILE* out, std::FILE* err);
 
+// The program's help on standard output; exit status 0.
+int showHelp(std::FILE* out);
 // The command line is refused: why, and where help is; exit status 2.
 int refuse(const Refusal& refusal, std::FILE* err);
 // The loan cannot be worked out; exit status 1.

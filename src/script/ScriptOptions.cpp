@@ -18,6 +18,12 @@ std::variant<GivenOptions, Refusal> readOptions(const std::vector<std::string>& 
         const std::size_t equals = argument.find('=');
         const std::string name =
             argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        // --help answers at once, as on the program's own command line.
+        if (argument == "--help") {
+            GivenOptions help;
+            help.flags.insert("help");
+            return help;
+        }
         if (names.flags.contains(name)) {
             if (equals != std::string::npos) {
                 return Refusal{"option '--" + name + "' takes no value"};

@@ -31,7 +31,8 @@ struct OptionNames {
     std::set<std::string> flags;
 };
 
-// Reads the arguments after the command's name. Each option at most once.
+// Reads the arguments after the command's name, left to right. Each option at
+// most once; --help answers at once: the options are then the flag "help" alone.
 std::variant<GivenOptions, Refusal> readOptions(const std::vector<std::string>& arguments,
                                                 const OptionNames& names);
 

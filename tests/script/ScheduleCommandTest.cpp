@@ -297,3 +297,30 @@ TEST(ScheduleCommand, ArithmeticFailureWritesNothing) {
 
 }  // namespace
 }  // namespace varno::testing
+
+namespace varno::testing {
+namespace {
+
+// --help answers at once, left to right, as on the program's command line; a
+// value that reads --help is a value.
+TEST(ScriptCommands, Help) {
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        bool help;
+    } cases[] = {
+        {{"schedule", "--help"}, 0, true},
+        {{"compare", "--rate", "8", "--help", "--bogus"}, 0, true},
+        {{"schedule", "--bogus", "--help"}, 2, false},
+        {{"schedule", "--name", "--help"}, 2, false},
+    };
+    for (const auto& c : cases) {
+        const CommandRun run = runCommand(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments[1];
+        EXPECT_EQ(run.out.starts_with("Usage: varno [OPTION]...\n"), c.help) << c.arguments[1];
+        EXPECT_EQ(run.err.empty(), c.help) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace varno::testing
