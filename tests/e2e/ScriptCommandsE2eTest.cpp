@@ -193,5 +193,34 @@ TEST_F(ScriptCommandsE2eTest, StatusesAndStreams) {
     }
 }
 
+// The bash completion offers the commands, their options and the formats.
+TEST(ScriptCommandsCompletionE2eTest, CompletesTheOptions) {
+    if (!onPath("bash")) {
+        GTEST_SKIP() << "no bash";
+    }
+    const struct {
+        const char* words;
+        const char* offered;
+    } cases[] = {
+        {"varno s", "schedule"},
+        {"varno --p", "--print-to"},
+        {"varno schedule --pa", "--payoff-balance"},
+        {"varno schedule --t", "--totals"},
+        {"varno compare --ta", "--target-years"},
+        {"varno compare --format j", "json"},
+        {"varno schedule --rate ", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string script = std::string("source '") + VARNO_COMPLETION + "'; COMP_WORDS=(" +
+                                   c.words + "); [[ \"" + c.words +
+                                   "\" == *' ' ]] && COMP_WORDS+=(''); "
+                                   "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _varno; "
+                                   "echo \"${COMPREPLY[*]}\"";
+        const CommandResult result = runCommand({"bash", "-c", script});
+        EXPECT_EQ(result.status, 0) << result.errors;
+        EXPECT_EQ(result.output, std::string(c.offered) + "\n") << c.words;
+    }
+}
+
 }  // namespace
 }  // namespace varno::e2e
