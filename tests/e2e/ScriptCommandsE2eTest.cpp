@@ -114,6 +114,11 @@ print(data['terms']['name'], len(rows), data['summary']['payment'], data['ending
 // The rows are written as they come: a term a hundred times as long takes no
 // more memory, in any format.
 TEST_F(ScriptCommandsE2eTest, MemoryDoesNotGrowWithTheTerm) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer keeps freed memory aside for a while: its peak grows with
+    // every allocation, whatever the program keeps.
+    GTEST_SKIP() << "the peak resident size of a sanitizer build says nothing here";
+#endif
     if (!onPath("python3")) {
         GTEST_SKIP() << "no python3";
     }
