@@ -7,18 +7,35 @@
 
 namespace varno {
 
+// Gathers what is written into pieces of a fixed size, each handed to the
+// stream whole: a row is a dozen short texts, and the memory stays the same
+// however many rows there are.
 class ScriptOutput {
   public:
-    explicit ScriptOutput(std::FILE* stream) : stream_(stream) {}
+    explicit ScriptOutput(std::FILE* stream) : stream_(stream) { pending_.reserve(pieceSize); }
     ScriptOutput& operator<<(std::string_view text) {
-        std::fwrite(text.data(), 1, text.size(), stream_);
+        pending_.append(text);
+        if (pending_.size() >= pieceSize) {
+            handOn();
+        }
         return *this;
     }
     // Everything written reached the stream.
-    bool flushed() { return std::fflush(stream_) == 0 && std::ferror(stream_) == 0; }
+    bool flushed() {
+        handOn();
+        return std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
+    }
 
   private:
+    static constexpr std::size_t pieceSize = 16384;
+
+    void handOn() {
+        std::fwrite(pending_.data(), 1, pending_.size(), stream_);
+        pending_.clear();
+    }
+
     std::FILE* stream_;
+    std::string pending_;
 };
 
 // An amount as the masks show it, in cents: "-12.30", "0.05". Locale-free.
