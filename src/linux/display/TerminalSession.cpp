@@ -122,6 +122,10 @@ std::optional<std::string> TerminalSession::open() {
 }
 
 void TerminalSession::send(std::string& frame) {
+    if (!unsent_.empty() && loop_.output().pending()) {
+        // The modes must arrive whatever becomes of the frame.
+        loop_.output().sendControls(std::exchange(unsent_, {}));
+    }
     if (!unsent_.empty()) {
         frame.insert(0, std::exchange(unsent_, {}));
     }

@@ -60,6 +60,17 @@ void TerminalOutput::sendFrame(std::string frame) {
     writeSome();
 }
 
+void TerminalOutput::sendControls(std::string_view bytes) {
+    if (bytes.empty()) {
+        return;
+    }
+    if (!pending()) {
+        lastProgress_ = std::chrono::steady_clock::now();
+    }
+    begun_.append(bytes);
+    writeSome();
+}
+
 void TerminalOutput::ringBell(std::string_view bell) {
     if (bellDue_) {
         return;

@@ -26,6 +26,10 @@ class TerminalOutput {
     // as the terminal reads (writeSome). A frame that waits behind the
     // rest of another must not have been dropped: see dropWaitingFrame.
     void sendFrame(std::string frame);
+    // Bytes that must reach the terminal whatever frames are dropped (the
+    // modes the program sets): they go out after the rest of a frame begun
+    // and before a frame that waits.
+    void sendControls(std::string_view bytes);
     // The terminal's bell, rung with the next bytes that go out (the loop's
     // next pass at the latest): once however often it is asked for before.
     void ringBell(std::string_view bell);

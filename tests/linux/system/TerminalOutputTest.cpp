@@ -83,6 +83,18 @@ TEST(TerminalOutputTest, AFrameBegunGoesOutWholeAndANewerOneReplacesTheOneNotBeg
     EXPECT_FALSE(output.pending());
 }
 
+// The modes the program sets are never dropped with a frame.
+TEST(TerminalOutputTest, ControlsGoOutWhateverFramesAreDropped) {
+    SlowTerminal terminal;
+    TerminalOutput output(terminal.fd());
+    output.sendFrame(frame('a'));
+    output.sendFrame(frame('b'));
+    output.sendControls("<modes>");
+    EXPECT_TRUE(output.dropWaitingFrame());
+    output.sendFrame(frame('c'));
+    EXPECT_EQ(terminal.readAll(output), frame('a') + "<modes>" + frame('c'));
+}
+
 TEST(TerminalOutputTest, BellsRungBeforeTheTerminalTakesOneSoundOnce) {
     SlowTerminal terminal;
     TerminalOutput output(terminal.fd());
