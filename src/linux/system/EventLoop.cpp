@@ -44,18 +44,24 @@ void EventLoop::endIfAsked(Waiter waiter, int endingsBefore) const {
     signals_.checkTermination();
 }
 
-EventLoop::Woken EventLoop::pass(std::optional<SteadyTime> deadline, Waiter waiter, int fd,
-                                 short events, int endingsBefore) {
+EventLoop::Woken EventLoop::pass(std::optional<SteadyTime> deadline, Waiter waiter,
+                                 std::span<pollfd> named, int endingsBefore) {
     endIfAsked(waiter, endingsBefore);
-    enum Slot { Wake, Input, Output, Named, Slots };
+    if (named.size() > mostNamed) {
+        throw InternalError("a wait names more descriptors than the loop watches");
+    }
+    enum Slot { Wake, Input, Output, Named };
     const bool readsInput = waiter != Waiter::Ending && reader_ != nullptr && reader_->takesInput();
-    pollfd watched[Slots] = {
+    pollfd watched[Named + mostNamed] = {
         {signals_.wakeFd(), POLLIN, 0},
         {readsInput ? input_ : -1, POLLIN, 0},
         {output_.pending() ? output_.fd() : -1, POLLOUT, 0},
-        {fd, events, 0},
     };
-    const int ready = ::poll(watched, Slots, timeoutUntil(deadline));
+    for (std::size_t k = 0; k < named.size(); ++k) {
+        watched[Named + k] = {named[k].fd, named[k].events, 0};
+    }
+    const int ready =
+        ::poll(watched, static_cast<nfds_t>(Named + named.size()), timeoutUntil(deadline));
     Woken woken;
     if (ready < 0) {
         // A signal: its handler wrote to the self-pipe, seen at the next pass.
@@ -70,7 +76,10 @@ EventLoop::Woken EventLoop::pass(std::optional<SteadyTime> deadline, Waiter wait
     if (watched[Output].revents != 0) {
         output_.writeSome();
     }
-    woken.named = fd >= 0 && watched[Named].revents != 0;
+    for (std::size_t k = 0; k < named.size(); ++k) {
+        named[k].revents = watched[Named + k].revents;
+        woken.named = woken.named || (named[k].fd >= 0 && named[k].revents != 0);
+    }
     if (watched[Input].revents != 0) {
         woken.input = true;
         reader_->inputReady(watched[Input].revents);
@@ -91,7 +100,7 @@ void EventLoop::drain(SteadyTime deadline, std::chrono::milliseconds quiet, Wait
         // The terminal's silence ends the wait too.
         const SteadyTime wakeAt = std::min(deadline, moment + quiet);
         try {
-            pass(wakeAt, waiter == Waiter::Screen ? Waiter::Printer : waiter, -1, 0, endingsBefore);
+            pass(wakeAt, waiter == Waiter::Screen ? Waiter::Printer : waiter, {}, endingsBefore);
         } catch (const ProgramExit&) {
             if (waiter != Waiter::Ending) {
                 throw;
@@ -110,6 +119,11 @@ LoopWait EventLoop::endingWait() {
 }
 
 bool LoopWait::sleep(int fd, short events, std::chrono::milliseconds wait) const {
+    pollfd descriptor{fd, events, 0};
+    return sleep(std::span<pollfd>(&descriptor, 1), wait) > 0;
+}
+
+std::size_t LoopWait::sleep(std::span<pollfd> descriptors, std::chrono::milliseconds wait) const {
     const SteadyTime deadline = EventLoop::now() + std::max(wait, std::chrono::milliseconds(0));
     const auto breakTyped = [this] {
         return waiter_ == EventLoop::Waiter::Printer && loop_.reader_ != nullptr &&
@@ -119,15 +133,17 @@ bool LoopWait::sleep(int fd, short events, std::chrono::milliseconds wait) const
         throw BreakTyped{};
     }
     for (;;) {
-        const EventLoop::Woken woken = loop_.pass(deadline, waiter_, fd, events, endingsBefore_);
+        const EventLoop::Woken woken = loop_.pass(deadline, waiter_, descriptors, endingsBefore_);
         if (breakTyped()) {
             throw BreakTyped{};
         }
         if (woken.named) {
-            return true;
+            return static_cast<std::size_t>(
+                std::count_if(descriptors.begin(), descriptors.end(),
+                              [](const pollfd& d) { return d.fd >= 0 && d.revents != 0; }));
         }
         if (EventLoop::now() >= deadline) {
-            return false;
+            return 0;
         }
     }
 }

@@ -12,17 +12,21 @@
 // A printer wait takes a LoopWait: breakableWait() while the program runs,
 // endingWait() at its end, once the terminal is put back. Its sleep(fd,
 // events, wait) sleeps until the descriptor is ready for the events or the
-// time has passed, and tells which; the keys typed meanwhile are read, and a
-// Ctrl+C among them cuts the wait short (BreakTyped), as does a signal that
-// asks the program to end (ProgramExit). A device that keeps a character
-// waiting, a child process (its pidfd or its message pipe) and a print
-// server's connection (its socket, POLLIN or POLLOUT) are all waited on so.
+// time has passed, and tells which; sleep(descriptors, wait) does the same
+// for several at once (a child's pidfd and its message pipe), their revents
+// filled in. The keys typed meanwhile are read, and a Ctrl+C among them cuts
+// the wait short (BreakTyped), as does a signal that asks the program to end
+// (ProgramExit). A device that keeps a character waiting, a child process
+// and a print server's connection (its socket, POLLIN or POLLOUT, the time
+// it has) are all waited on so, in a loop of such sleeps until done.
 #include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 
 #include "linux/system/ProgramSignals.h"
 #include "linux/system/TerminalOutput.h"
@@ -81,12 +85,16 @@ class EventLoop {
     void setScreenShows(bool shows) { screenShows_ = shows; }
     bool screenShows() const { return screenShows_; }
 
+    // The most descriptors one wait names.
+    static constexpr std::size_t mostNamed = 4;
+
     // One pass: sleeps in one poll(2) until `deadline` (none: no limit; one
-    // passed: a look without sleeping), the input, the descriptor `fd` ready
-    // for `events` (fd < 0: none), the output taken or a signal; then serves
-    // what came. A signal that asks the program to end throws ProgramExit
-    // (for an Ending waiter, only one of the more than `endingsBefore`).
-    Woken pass(std::optional<SteadyTime> deadline, Waiter waiter, int fd = -1, short events = 0,
+    // passed: a look without sleeping), the input, one of the `named`
+    // descriptors ready (their revents are filled in), the output taken or
+    // a signal; then serves what came. A signal that asks the program to end
+    // throws ProgramExit (for an Ending waiter, only one of the more than
+    // `endingsBefore`).
+    Woken pass(std::optional<SteadyTime> deadline, Waiter waiter, std::span<pollfd> named = {},
                int endingsBefore = 0);
 
     // Sends what waits for the terminal until it is all out, `deadline`
@@ -124,6 +132,9 @@ class LoopWait {
     // typed before the wait or during it throws BreakTyped (not in a wait at
     // the program's end, where nothing reads keys any more).
     bool sleep(int fd, short events, std::chrono::milliseconds wait) const;
+    // The same for several descriptors (EventLoop::mostNamed at most); how
+    // many are ready, their revents filled in.
+    std::size_t sleep(std::span<pollfd> descriptors, std::chrono::milliseconds wait) const;
     // Throws ProgramExit if such a signal has come.
     void check() const;
 

@@ -83,15 +83,26 @@ TEST_F(EventLoopTest, APrinterWaitSendsWhatWaitsForTheTerminal) {
     EXPECT_EQ(shown, frame);
 }
 
-TEST_F(EventLoopTest, ANamedDescriptorEndsTheWaitWhenReady) {
+TEST_F(EventLoopTest, NamedDescriptorsEndTheWaitWhenReady) {
     int fds[2];
     ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
     const LoopWait wait = loop_->breakableWait();
     EXPECT_FALSE(wait.sleep(fds[0], POLLIN, 20ms));
     ASSERT_EQ(write(fds[1], "x", 1), 1);
     EXPECT_TRUE(wait.sleep(fds[0], POLLIN, 1000ms));
-    close(fds[0]);
-    close(fds[1]);
+    // Of several, the one that is ready says so.
+    int other[2];
+    ASSERT_EQ(pipe2(other, O_CLOEXEC), 0);
+    char byte = 0;
+    ASSERT_EQ(read(fds[0], &byte, 1), 1);
+    ASSERT_EQ(write(other[1], "y", 1), 1);
+    pollfd both[] = {{fds[0], POLLIN, 0}, {other[0], POLLIN, 0}};
+    EXPECT_EQ(wait.sleep(both, 1000ms), 1u);
+    EXPECT_EQ(both[0].revents, 0);
+    EXPECT_NE(both[1].revents & POLLIN, 0);
+    for (int fd : {fds[0], fds[1], other[0], other[1]}) {
+        close(fd);
+    }
 }
 
 TEST_F(EventLoopTest, AWaitAtTheEndIsCutShortOnlyByALaterSignal) {
