@@ -1,6 +1,5 @@
 #include "linux/display/TerminalDisplay.h"
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "linux/display/TerminfoControls.h"
@@ -12,19 +11,6 @@ namespace {
 
 constexpr int firstPrintable = 0x20;
 constexpr int lastAscii = 0x7E;
-
-// The size of the terminal on `fd` as it reports it; where it reports none,
-// the size its description gives.
-void terminalSize(const TerminalDescription& description, int fd, int& rows, int& columns) {
-    winsize size{};
-    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        rows = size.ws_row;
-        columns = size.ws_col;
-        return;
-    }
-    rows = description.number(TermNumber::Lines);
-    columns = description.number(TermNumber::Columns);
-}
 
 }  // namespace
 
@@ -49,7 +35,7 @@ TerminalDisplay::TerminalDisplay(bool unicode, const TerminalDescription& descri
     }
     const CellLook resting = look(Cell{' ', plainForeground, plainBackground});
     writer_.emplace(std::move(controls), static_cast<CellAppearance&>(*this), resting);
-    terminalSize(description_, session_.loop().output().fd(), rows_, columns_);
+    session_.terminalSize(rows_, columns_);
     planner_.resized(rows_, columns_);
     // A blank screen in the screens' plain colours: the first screen then
     // changes only the cells that show something else.
@@ -92,7 +78,7 @@ bool TerminalDisplay::takeSizeChange() {
     if (!signals_.takeResize()) {
         return false;
     }
-    terminalSize(description_, session_.loop().output().fd(), rows_, columns_);
+    session_.terminalSize(rows_, columns_);
     session_.rowsChanged(rows_);
     // The terminal may have cut, moved or lost what it showed, and after a
     // stop its attributes are not known either.

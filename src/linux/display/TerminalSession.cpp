@@ -66,15 +66,6 @@ std::string leaving(const TerminalDescription& description, int rows) {
     return bytes;
 }
 
-// The rows of the terminal on `fd` now, else those of its description.
-int terminalRows(const TerminalDescription& description, int fd) {
-    winsize size{};
-    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) {
-        return size.ws_row;
-    }
-    return description.number(TermNumber::Lines);
-}
-
 // How long the end waits for the terminal to take what is still unsent,
 // and how long a terminal that takes nothing meanwhile is waited for.
 constexpr std::chrono::milliseconds endingOutputWait{2000};
@@ -115,7 +106,11 @@ std::optional<std::string> TerminalSession::open() {
                             TermString::CursorVisible}) {
         resume_ += description_.sendable(mode);
     }
-    reset_ = leaving(description_, terminalRows(description_, loop_.output().fd()));
+    // (term.h makes names such as "lines" and "columns" macros.)
+    int rowCount = 0;
+    int columnCount = 0;
+    terminalSize(rowCount, columnCount);
+    reset_ = leaving(description_, rowCount);
     unsent_ = resume_;
     open_ = true;
     return std::nullopt;
@@ -130,6 +125,17 @@ void TerminalSession::send(std::string& frame) {
         frame.insert(0, std::exchange(unsent_, {}));
     }
     loop_.output().sendFrame(std::move(frame));
+}
+
+void TerminalSession::terminalSize(int& rowCount, int& columnCount) const {
+    winsize size{};
+    if (ioctl(loop_.output().fd(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        rowCount = size.ws_row;
+        columnCount = size.ws_col;
+        return;
+    }
+    rowCount = description_.number(TermNumber::Lines);
+    columnCount = description_.number(TermNumber::Columns);
 }
 
 void TerminalSession::rowsChanged(int rows) {

@@ -35,6 +35,9 @@ class TerminalSession {
     // Writes a frame, after the modes open() set when it is the first: the
     // terminal is set up and drawn on in one write.
     void send(std::string& frame);
+    // The terminal's size as it reports it; where it reports none, the size
+    // its description gives.
+    void terminalSize(int& rowCount, int& columnCount) const;
     // The terminal now has this many rows: the bytes that leave the screen
     // put the cursor on the new bottom row.
     void rowsChanged(int rows);
