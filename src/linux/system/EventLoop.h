@@ -3,7 +3,7 @@
 // pauses and tones, the printer's, the wait for the spooler, the end's wait
 // for the terminal) is this loop run until a deadline or an event: one
 // poll(2) over the terminal's input, the signals' self-pipe, the terminal's
-// output while bytes wait for it, and the descriptor the wait names. Each
+// output while bytes wait for it, and the descriptors the wait names. Each
 // pass serves what came: the output is written as far as the terminal takes
 // it, the input goes to the keyboard, a size change goes to the display (in
 // the screen's own waits only: a printer wait never writes a frame), and a
