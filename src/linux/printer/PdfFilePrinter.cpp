@@ -1,10 +1,5 @@
 #include "linux/printer/PdfFilePrinter.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +7,7 @@
 #include <ctime>
 #include <utility>
 
+#include "linux/system/ProgramSignals.h"
 #include "printing/JobTitle.h"
 
 namespace varno {
@@ -20,8 +16,6 @@ namespace {
 
 constexpr std::size_t extensionLength = 4;  // ".pdf"
 constexpr const char* author = "VARNO " VARNO_VERSION;
-// Read and write for all, less the user's umask, as the shell's > makes it.
-constexpr mode_t newFileMode = 0666;
 
 std::tm localTimeNow() {
     const std::time_t now = std::time(nullptr);
@@ -41,7 +35,7 @@ std::string pdfDocumentName(const std::string& path, int number) {
 }
 
 PdfFilePrinter::~PdfFilePrinter() {
-    dropTemporary();
+    dropDocument();
     if (fontsLoaded_) {
         std::string ignored;
         if (const PdfWriterEntries* writer = loadPdfWriter(writer_, ignored)) {
@@ -52,32 +46,26 @@ PdfFilePrinter::~PdfFilePrinter() {
 
 std::optional<PrinterFailureKind> PdfFilePrinter::open(std::string_view jobName) {
     close();
-    const std::size_t slash = path_.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-    std::string temporary = folder + "." + name + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        problems_.push_back("cannot print to " + path_ + ": " + std::strerror(errno));
+    const std::string document = pdfDocumentName(path_, written_ + 1);
+    std::string why;
+    if (loadPdfWriter(writer_, why) == nullptr) {
+        problems_.push_back("cannot print to " + document + ": " + why);
         return PrinterFailureKind::DeviceUnavailable;
     }
-    // The document gets the mode a new file gets, not the hidden file's 0600.
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (fchmod(fd, newFileMode & ~mask) != 0) {
-        problems_.push_back("cannot print to " + path_ + ": " + std::strerror(errno));
-        ::close(fd);
-        ::unlink(temporary.c_str());
+    auto store = std::make_unique<FileStore>(document);
+    if (std::optional<std::string> failed = store->prepare()) {
+        problems_.push_back("cannot print to " + document + ": " + *failed);
         return PrinterFailureKind::DeviceUnavailable;
     }
-    ::close(fd);
-    temporary_ = std::move(temporary);
+    document_ = std::move(store);
     title_ = printJobTitle(jobName, localTimeNow());
+    crashNotice_ = "varno: the unfinished report was not printed: no " + document + " was written\n";
+    ProgramSignals::setCrashNotice(crashNotice_.c_str());
     return std::nullopt;
 }
 
 std::optional<PrinterFailureKind> PdfFilePrinter::send(std::uint8_t byte) {
-    if (temporary_.empty()) {
+    if (!document_) {
         return PrinterFailureKind::DeviceUnavailable;
     }
     text_.add(byte);
@@ -85,7 +73,7 @@ std::optional<PrinterFailureKind> PdfFilePrinter::send(std::uint8_t byte) {
 }
 
 std::optional<PrinterFailureKind> PdfFilePrinter::endJob() {
-    if (temporary_.empty()) {
+    if (!document_) {
         return std::nullopt;
     }
     const std::string report = text_.finish();
@@ -99,46 +87,59 @@ std::optional<PrinterFailureKind> PdfFilePrinter::endJob() {
     }
     const auto created = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     fontsLoaded_ = true;
-    const auto keepReason = [](void* context, const char* reason) {
-        *static_cast<std::string*>(context) = reason;
+    // The writer says why it failed, and, when it wrote the document, what
+    // it took instead of what the system asked for (a paper, a font).
+    std::vector<std::string> said;
+    const auto keep = [](void* context, const char* line) {
+        static_cast<std::vector<std::string>*>(context)->push_back(line);
     };
-    if (writer->writeReport(temporary_.c_str(), report.data(), report.size(), title_.c_str(),
-                            author, created.time_since_epoch().count(), keepReason, &why) != 0) {
-        problems_.push_back("cannot write " + document + ": " + why);
+    const bool failed = writer->writeReport(document_->contentPath().c_str(), report.data(),
+                                            report.size(), title_.c_str(), author,
+                                            created.time_since_epoch().count(), keep, &said) != 0;
+    if (failed) {
+        problems_.push_back("cannot write " + document + ": " +
+                            (said.empty() ? std::string("the PDF writer failed") : said.back()));
         close();
         return PrinterFailureKind::DeviceIoError;
     }
-    if (::rename(temporary_.c_str(), document.c_str()) != 0) {
-        problems_.push_back("cannot write " + document + ": " + std::strerror(errno));
+    for (const std::string& line : said) {
+        problems_.push_back(document + ": " + line);
+    }
+    if (std::optional<std::string> notNamed = document_->commit()) {
+        problems_.push_back("cannot write " + document + ": " + *notNamed);
         close();
         return PrinterFailureKind::DeviceIoError;
     }
-    temporary_.clear();
+    ProgramSignals::setCrashNotice(nullptr);
+    if (written_ == 0) {
+        first_ = std::move(document_);
+    }
     close();
     ++written_;
     return std::nullopt;
 }
 
 void PdfFilePrinter::close() {
-    dropTemporary();
+    dropDocument();
     text_.discard();
 }
 
-void PdfFilePrinter::dropTemporary() {
-    if (!temporary_.empty()) {
-        ::unlink(temporary_.c_str());
-        temporary_.clear();
+void PdfFilePrinter::dropDocument() {
+    if (document_) {
+        ProgramSignals::setCrashNotice(nullptr);
+        document_.reset();
     }
 }
 
 std::vector<std::string> PdfFilePrinter::finish(bool unfinished) {
-    if (!temporary_.empty() && unfinished) {
+    if (document_ && unfinished) {
         problems_.push_back("the unfinished report was not printed: no " +
                             pdfDocumentName(path_, written_ + 1) + " was written");
         close();
     } else {
         endJob();
     }
+    first_.reset();
     return std::exchange(problems_, {});
 }
 

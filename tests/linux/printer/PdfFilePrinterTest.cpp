@@ -365,14 +365,16 @@ TEST_F(PdfFilePrinterTest, DocumentThatCannotBeWrittenIsAPrinterFailureWithItsRe
     EXPECT_NE(problems[0].find("File too large"), std::string::npos) << problems[0];
 }
 
+// Found when the report begins, at its heading, not after the whole report.
 TEST_F(PdfFilePrinterTest, MissingPdfWriterIsAPrinterFailureWithItsReasonAndLeavesNoDocument) {
     const auto path = dir_ / "report.pdf";
     const auto writer = dir_ / "no-such-writer.so";
     PdfFilePrinter printer(path.string(), writer.string());
-    EXPECT_EQ(printReport(printer, "", "a report\r\n"), PrinterFailureKind::DeviceIoError);
+    EXPECT_EQ(printer.open(""), PrinterFailureKind::DeviceUnavailable);
     const std::vector<std::string> problems = printer.finish(false);
     ASSERT_EQ(problems.size(), 1U);
-    EXPECT_EQ(problems[0].rfind("cannot write " + path.string() + ": " + writer.string(), 0), 0U)
+    EXPECT_EQ(problems[0].rfind("cannot print to " + path.string() + ": " + writer.string(), 0),
+              0U)
         << problems[0];
     EXPECT_NE(problems[0].find("No such file or directory"), std::string::npos) << problems[0];
     EXPECT_TRUE(names().empty());
