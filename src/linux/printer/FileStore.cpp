@@ -167,8 +167,7 @@ std::optional<std::string> FileStore::holdTarget() {
         if (fifo >= 0) {
             ::close(fifo);
         }
-        return fifo < 0 && error == ENXIO ? "it is a FIFO that nobody reads"
-                                          : "not a regular file";
+        return fifo < 0 && error == ENXIO ? "it is a FIFO that nobody reads" : "not a regular file";
     }
     if (S_ISDIR(named.st_mode)) {
         return reason(EISDIR);
@@ -388,8 +387,8 @@ std::optional<std::string> FileStore::replaceInPlace(std::string_view text) {
     if (error == 0) {
         return std::nullopt;
     }
-    if (ftruncate(held_, 0) != 0 || lseek(held_, 0, SEEK_SET) < 0 ||
-        writeAll(held_, before) != 0 || fsync(held_) != 0) {
+    if (ftruncate(held_, 0) != 0 || lseek(held_, 0, SEEK_SET) < 0 || writeAll(held_, before) != 0 ||
+        fsync(held_) != 0) {
         return reason(error) + ", and what the file held before is lost";
     }
     return reason(error);

@@ -59,7 +59,8 @@ std::optional<PrinterFailureKind> PdfFilePrinter::open(std::string_view jobName)
     }
     document_ = std::move(store);
     title_ = printJobTitle(jobName, localTimeNow());
-    crashNotice_ = "varno: the unfinished report was not printed: no " + document + " was written\n";
+    crashNotice_ =
+        "varno: the unfinished report was not printed: no " + document + " was written\n";
     ProgramSignals::setCrashNotice(crashNotice_.c_str());
     return std::nullopt;
 }

@@ -373,8 +373,7 @@ TEST_F(PdfFilePrinterTest, MissingPdfWriterIsAPrinterFailureWithItsReasonAndLeav
     EXPECT_EQ(printer.open(""), PrinterFailureKind::DeviceUnavailable);
     const std::vector<std::string> problems = printer.finish(false);
     ASSERT_EQ(problems.size(), 1U);
-    EXPECT_EQ(problems[0].rfind("cannot print to " + path.string() + ": " + writer.string(), 0),
-              0U)
+    EXPECT_EQ(problems[0].rfind("cannot print to " + path.string() + ": " + writer.string(), 0), 0U)
         << problems[0];
     EXPECT_NE(problems[0].find("No such file or directory"), std::string::npos) << problems[0];
     EXPECT_TRUE(names().empty());
