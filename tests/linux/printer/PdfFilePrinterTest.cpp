@@ -379,5 +379,83 @@ TEST_F(PdfFilePrinterTest, MissingPdfWriterIsAPrinterFailureWithItsReasonAndLeav
     EXPECT_TRUE(names().empty());
 }
 
+// As for a text file: a second program on FILE.pdf is refused at its
+// heading, and the first one's document stays.
+TEST_F(PdfFilePrinterTest, SecondProgramOnTheDocumentIsRefusedUntilTheFirstEnds) {
+    const auto path = dir_ / "report.pdf";
+    std::ofstream(path) << "an older session's document";
+    PdfFilePrinter first(path.string(), VARNO_PDF_WRITER);
+    ASSERT_EQ(printReport(first, "", "first\r\n"), std::nullopt);
+    const std::string firstDocument = read(path);
+    for (int round = 0; round < 2; ++round) {
+        PdfFilePrinter second(path.string(), VARNO_PDF_WRITER);
+        EXPECT_EQ(second.open(""), PrinterFailureKind::DeviceUnavailable);
+        EXPECT_EQ(second.finish(false),
+                  std::vector<std::string>{"cannot print to " + path.string() +
+                                           ": another program is printing into it"});
+        // While the first writes its second document too.
+        ASSERT_EQ(first.open(""), std::nullopt);
+    }
+    ASSERT_EQ(first.endJob(), std::nullopt);
+    EXPECT_EQ(read(path), firstDocument);
+    EXPECT_TRUE(first.finish(false).empty());
+    PdfFilePrinter third(path.string(), VARNO_PDF_WRITER);
+    EXPECT_EQ(third.open(""), std::nullopt);
+}
+
+// A module cut short would be mapped beyond its file's end (SIGBUS when
+// touched): it is refused before it is loaded, at the report's heading.
+TEST_F(PdfFilePrinterTest, BrokenPdfWriterIsRefusedBeforeItIsLoaded) {
+    const std::string module = read(VARNO_PDF_WRITER);
+    ASSERT_GT(module.size(), 40'000u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"cut to 4 KB", module.substr(0, 4096), "not a whole shared object (cut short)"},
+        {"cut to 40 KB", module.substr(0, 40'000), "not a whole shared object (cut short)"},
+        {"not a shared object", "#!/bin/sh\n", "not a whole shared object"},
+        {"empty", "", "not a whole shared object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto writer = dir_ / "broken.so";
+        std::ofstream(writer, std::ios::binary | std::ios::trunc) << c.bytes;
+        const auto path = dir_ / "report.pdf";
+        PdfFilePrinter printer(path.string(), writer.string());
+        EXPECT_EQ(printer.open(""), PrinterFailureKind::DeviceUnavailable);
+        EXPECT_EQ(printer.finish(false),
+                  std::vector<std::string>{"cannot print to " + path.string() + ": " +
+                                           writer.string() + ": " + c.why});
+        fs::remove(writer);
+        EXPECT_TRUE(names().empty());
+    }
+    PdfFilePrinter relative((dir_ / "report.pdf").string(), "libexec/varno/varno-pdf.so");
+    EXPECT_EQ(relative.open(""), PrinterFailureKind::DeviceUnavailable);
+    EXPECT_EQ(relative.finish(false),
+              std::vector<std::string>{"cannot print to " + (dir_ / "report.pdf").string() +
+                                       ": the PDF writer libexec/varno/varno-pdf.so is not named "
+                                       "by an absolute path"});
+}
+
+// A paper file that is passed over is said, and the document is written on
+// libpaper's default paper.
+TEST_F(PdfFilePrinterTest, PaperFilePassedOverIsSaidAndTheDocumentWritten) {
+    unsetenv("PAPERSIZE");
+    setenv("PAPERCONF", "/dev/zero", 1);
+    const auto path = dir_ / "report.pdf";
+    PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
+    const auto printed = printReport(printer, "", "a report\r\n");
+    const std::vector<std::string> problems = printer.finish(false);
+    unsetenv("PAPERCONF");
+    EXPECT_EQ(printed, std::nullopt);
+    EXPECT_EQ(problems, std::vector<std::string>{path.string() +
+                                                 ": the paper file /dev/zero (PAPERCONF) was not "
+                                                 "read: not a regular file"});
+    EXPECT_EQ(names(), std::vector<std::string>{"report.pdf"});
+}
+
 }  // namespace
 }  // namespace varno
