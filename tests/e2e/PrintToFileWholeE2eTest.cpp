@@ -3,8 +3,11 @@
 // file as it was before that report.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,6 +28,7 @@ class PrintToFileWholeE2eTest : public PrintedRunE2eTest {
         std::filesystem::create_directories(noSpooler);
         start(StartOptions()
                   .withVariable("PATH=" + noSpooler)
+                  .withVariable("PAPERSIZE=letter")
                   .withRedirections("--print-to '" + file + "'"));
     }
 };
@@ -87,6 +91,126 @@ TEST_F(PrintToFileWholeE2eTest, SigtermInASecondReportLeavesTheFileWithTheFirstW
     }
     EXPECT_EQ(names, std::vector<std::string>{"report.txt"});
 }
+
+// The names in the folder, hidden ones too.
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        found.push_back(entry.path().filename().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// The file size limit of the processes this test starts from now on, put
+// back when it goes; SIGXFSZ keeps its default, as a shell leaves it.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit small = previous_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &previous_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit previous_{};
+};
+
+struct LimitCase {
+    const char* name;
+    const char* file;
+    // What standard error says after "varno: ".
+    const char* said;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* out) {
+    *out << c.file;
+}
+
+class PrintToFileLimitE2eTest : public PrintToFileWholeE2eTest,
+                                public ::testing::WithParamInterface<LimitCase> {};
+
+// `ulimit -f 1`: the program is not ended by SIGXFSZ; the report is a
+// printer error with its reason, and the file is as it was before it.
+TEST_P(PrintToFileLimitE2eTest, FileSizeLimitIsAPrinterErrorAndLeavesTheFileAsItWas) {
+    const std::string folder = scratchDir() + "/out";
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "/" + GetParam().file;
+    std::ofstream(file) << "an older session's report\r\n";
+    {
+        // Taken by the terminal multiplexer's server, started here, and so by the program.
+        FileSizeLimit limit(1024);
+        startPrintingTo(file);
+    }
+    ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(1, "limited"));
+    typeKeys("\r");
+    ASSERT_TRUE(waitForText(11, "PRINTER ERROR .... RETURN TO START", milliseconds(20000)));
+    ASSERT_TRUE(waitForText(17, " Enter FIRST PAYMENT Date of loan"));
+    typeKeys("x\r");
+    ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
+    typeKeys("3");
+    EXPECT_EQ(waitForExit(), 0);
+    EXPECT_TRUE(
+        saidAfterTheProgram("varno: " + std::string(GetParam().said) + file + ": File too large"));
+    EXPECT_EQ(fileText(file), "an older session's report\r\n");
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{GetParam().file});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PrintToFileLimitE2eTest,
+                         ::testing::Values(LimitCase{"Text", "report.txt", "cannot write to "},
+                                           LimitCase{"Pdf", "report.pdf", "cannot write "}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CrashCase {
+    const char* name;
+    const char* file;
+    int signal;
+    // Said on standard error, if anything can be.
+    const char* said;
+};
+
+void PrintTo(const CrashCase& c, std::ostream* out) {
+    *out << c.file << " " << strsignal(c.signal);
+}
+
+class PrintToFileCrashE2eTest : public PrintToFileWholeE2eTest,
+                                public ::testing::WithParamInterface<CrashCase> {};
+
+// A crash while a report is under way: the report is lost with the program,
+// standard error says so where the program lives to say it, and nothing is
+// left in the folder but the file as it was.
+TEST_P(PrintToFileCrashE2eTest, CrashInAReportLeavesTheFileAsItWasAndSaysSo) {
+    const std::string folder = scratchDir() + "/out";
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "/" + GetParam().file;
+    std::ofstream(file) << "an older session's report\r\n";
+    startPrintingTo(file);
+    ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(30, "crashed"));
+    const pid_t program = programPid();
+    typeKeys("\r");
+    ASSERT_TRUE(waitForText(7, " 1996 ", milliseconds(30000)));
+    ASSERT_EQ(kill(program, GetParam().signal), 0);
+    EXPECT_EQ(waitForExit(), 128 + GetParam().signal);
+    if (*GetParam().said != '\0') {
+        EXPECT_TRUE(saidAfterTheProgram(std::string(GetParam().said) + file));
+    }
+    EXPECT_EQ(fileText(file), "an older session's report\r\n");
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{GetParam().file});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, PrintToFileCrashE2eTest,
+    ::testing::Values(CrashCase{"TextKill", "report.txt", SIGKILL, ""},
+                      CrashCase{"TextUsr1", "report.txt", SIGUSR1,
+                                "varno: the unfinished report was not printed into "},
+                      CrashCase{"PdfKill", "report.pdf", SIGKILL, ""},
+                      CrashCase{"PdfUsr1", "report.pdf", SIGUSR1,
+                                "varno: the unfinished report was not printed: no "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace varno::e2e

@@ -98,8 +98,15 @@ std::optional<PrinterFailureKind> PdfFilePrinter::endJob() {
                                             report.size(), title_.c_str(), author,
                                             created.time_since_epoch().count(), keep, &said) != 0;
     if (failed) {
-        problems_.push_back("cannot write " + document + ": " +
-                            (said.empty() ? std::string("the PDF writer failed") : said.back()));
+        std::string why = said.empty() ? std::string("the PDF writer failed") : said.back();
+        // The writer names the file it wrote into, which only this program knows.
+        for (const char* verb : {"cannot write ", "cannot create "}) {
+            const std::string prefix = verb + document_->contentPath() + ": ";
+            if (why.starts_with(prefix)) {
+                why.erase(0, prefix.size());
+            }
+        }
+        problems_.push_back("cannot write " + document + ": " + why);
         close();
         return PrinterFailureKind::DeviceIoError;
     }

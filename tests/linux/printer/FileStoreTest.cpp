@@ -79,7 +79,8 @@ std::string inChild(bool asNobody, const std::function<std::string()>& work) {
     const pid_t child = fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        if (asNobody && (setgroups(0, nullptr) != 0 || setgid(nogroup) != 0 || setuid(nobody) != 0)) {
+        if (asNobody &&
+            (setgroups(0, nullptr) != 0 || setgid(nogroup) != 0 || setuid(nobody) != 0)) {
             _exit(2);
         }
         const std::string said = work();
@@ -100,8 +101,7 @@ std::string inChild(bool asNobody, const std::function<std::string()>& work) {
 
 // The two reports stored one after the other, the second appended; what
 // went wrong, or "stored".
-std::string storeTwo(const std::string& path, const std::string& first,
-                     const std::string& second) {
+std::string storeTwo(const std::string& path, const std::string& first, const std::string& second) {
     FileStore store(path);
     for (const auto& [text, append] : {std::pair{first, false}, std::pair{second, true}}) {
         if (auto why = store.prepare()) {
@@ -183,18 +183,28 @@ TEST_F(FileStoreTest, KindsOfFileAtTheName) {
     };
     const bool root = geteuid() == 0;
     const Case cases[] = {
-        {"a folder", [](const fs::path& f) { fs::create_directory(f / "r.pdf"); },
-         "Is a directory", {}, {"r.pdf"}},
-        {"a FIFO nobody reads", [](const fs::path& f) { mkfifo((f / "r.pdf").c_str(), 0600); },
-         "it is a FIFO that nobody reads", {}, {"r.pdf"}},
+        {"a folder",
+         [](const fs::path& f) { fs::create_directory(f / "r.pdf"); },
+         "Is a directory",
+         {},
+         {"r.pdf"}},
+        {"a FIFO nobody reads",
+         [](const fs::path& f) { mkfifo((f / "r.pdf").c_str(), 0600); },
+         "it is a FIFO that nobody reads",
+         {},
+         {"r.pdf"}},
         {"a link to a file",
          [](const fs::path& f) {
              write(f / "target", "old");
              fs::create_symlink("target", f / "r.pdf");
          },
-         {}, {}, {"r.pdf", "target"}},
+         {},
+         {},
+         {"r.pdf", "target"}},
         {"a link to a file not made yet",
-         [](const fs::path& f) { fs::create_symlink("target", f / "r.pdf"); }, {}, {},
+         [](const fs::path& f) { fs::create_symlink("target", f / "r.pdf"); },
+         {},
+         {},
          {"r.pdf", "target"}},
         {"a file of another owner, 0640",
          [](const fs::path& f) {
@@ -202,13 +212,17 @@ TEST_F(FileStoreTest, KindsOfFileAtTheName) {
              chmod((f / "r.pdf").c_str(), 0640);
              [[maybe_unused]] int ignored = chown((f / "r.pdf").c_str(), nobody, nogroup);
          },
-         {}, Owner{nobody, nogroup, 0640}, {"r.pdf"}},
+         {},
+         Owner{nobody, nogroup, 0640},
+         {"r.pdf"}},
         {"a file with odd permission bits",
          [](const fs::path& f) {
              write(f / "r.pdf", "old");
              chmod((f / "r.pdf").c_str(), 0604);
          },
-         {}, Owner{geteuid(), getegid(), 0604}, {"r.pdf"}},
+         {},
+         Owner{geteuid(), getegid(), 0604},
+         {"r.pdf"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
