@@ -212,5 +212,142 @@ INSTANTIATE_TEST_SUITE_P(
                                 "varno: the unfinished report was not printed: no "}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The smallest descriptor limit under which the process can open `free`
+// more files (new descriptors take the lowest numbers free).
+rlim_t limitLeaving(pid_t pid, int free) {
+    std::vector<int> used;
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+        used.push_back(std::stoi(entry.path().filename().string()));
+    }
+    rlim_t limit = 0;
+    for (int unused = 0; unused < free || std::count(used.begin(), used.end(), limit) != 0;) {
+        if (std::count(used.begin(), used.end(), limit) == 0) {
+            ++unused;
+        }
+        ++limit;
+    }
+    return limit;
+}
+
+struct HeadingCase {
+    const char* name;
+    const char* file;
+    // Made in the folder before the program starts.
+    void (*make)(const std::string& folder);
+    // The descriptors the program may still open once at the menu; -1: any.
+    int freeDescriptors;
+    // Said after "cannot print to FILE: ", the whole reason or a part of it.
+    const char* why;
+};
+
+void PrintTo(const HeadingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrintToFileHeadingE2eTest : public PrintToFileWholeE2eTest,
+                                  public ::testing::WithParamInterface<HeadingCase> {};
+
+// What the report's end would need and cannot have is a printer error at
+// the report's heading, right after the name, with the reason, not after
+// the whole report; the folder is as it was.
+TEST_P(PrintToFileHeadingE2eTest, WhatTheEndWouldLackFailsAtTheHeading) {
+    const std::string folder = scratchDir() + "/out";
+    std::filesystem::create_directories(folder);
+    GetParam().make(folder);
+    const std::vector<std::string> before = namesIn(folder);
+    const std::string file = folder + "/" + GetParam().file;
+    startPrintingTo(file);
+    ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
+    if (GetParam().freeDescriptors >= 0) {
+        const pid_t program = programPid();
+        const rlim_t limit = limitLeaving(program, GetParam().freeDescriptors);
+        const rlimit few{limit, limit};
+        ASSERT_EQ(prlimit(program, RLIMIT_NOFILE, &few, nullptr), 0);
+    }
+    typeKeys("2");
+    ASSERT_TRUE(waitForText(17, "Enter FIRST PAYMENT Date of loan"));
+    typeKeys("01/01/1995\r100000\r0\r8.5\r1\r+0\r0\r1\r");
+    ASSERT_TRUE(waitForText(2, "This amortization is for (enter name) "));
+    typeKeys("a\r");
+    ASSERT_TRUE(waitForText(11, "PRINTER ERROR .... RETURN TO START"));
+    EXPECT_FALSE(waitForTextAnywhere("Press any key to continue", milliseconds(0)));
+    ASSERT_TRUE(waitForText(17, " Enter FIRST PAYMENT Date of loan"));
+    typeKeys("x\r");
+    ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
+    typeKeys("3");
+    EXPECT_EQ(waitForExit(), 0);
+    EXPECT_TRUE(saidAfterTheProgram("varno: cannot print to " + file + ": "));
+    EXPECT_TRUE(saidAfterTheProgram(GetParam().why));
+    EXPECT_EQ(namesIn(folder), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintToFileHeadingE2eTest,
+    ::testing::Values(
+        HeadingCase{"PdfNamingAFolder", "dir.pdf",
+                    [](const std::string& folder) {
+                        std::filesystem::create_directory(folder + "/dir.pdf");
+                    },
+                    -1, "Is a directory"},
+        HeadingCase{"TextWithNoDescriptorLeft", "report.txt", [](const std::string&) {}, 0,
+                    "Too many open files"},
+        HeadingCase{"PdfWithNoDescriptorLeft", "report.pdf", [](const std::string&) {}, 0,
+                    "Too many open files"},
+        // The PDF writer is loaded, but fontconfig cannot read its files.
+        HeadingCase{"PdfWithOneDescriptorLeft", "report.pdf", [](const std::string&) {}, 1,
+                    "no font found for \"DejaVu Sans Mono\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever descriptors are left, a PDF report fails at its heading or is
+// written whole at its end: the end needs no descriptor the heading had not.
+TEST_F(PrintToFileWholeE2eTest, PdfReportWithFewDescriptorsFailsAtTheHeadingOrIsWrittenWhole) {
+    const std::string folder = scratchDir() + "/out";
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "/report.pdf";
+    bool someWritten = false;
+    for (int free = 1; free <= 6; ++free) {
+        SCOPED_TRACE(free);
+        std::filesystem::remove(file);
+        startPrintingTo(file);
+        ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
+        const pid_t program = programPid();
+        const rlim_t limit = limitLeaving(program, free);
+        const rlimit few{limit, limit};
+        ASSERT_EQ(prlimit(program, RLIMIT_NOFILE, &few, nullptr), 0);
+        typeKeys("2");
+        ASSERT_TRUE(waitForText(17, "Enter FIRST PAYMENT Date of loan"));
+        typeKeys("01/01/1995\r100000\r0\r8.5\r1\r+0\r0\r1\r");
+        ASSERT_TRUE(waitForText(2, "This amortization is for (enter name) "));
+        typeKeys("a\r");
+        ASSERT_TRUE(waitForScreen(
+            [](const std::vector<std::string>& rows) {
+                return rows[10].find("PRINTER ERROR") != std::string::npos ||
+                       squeezed(rows[1] + rows[2] + rows[3]).find("Pressanykeytocontinue") !=
+                           std::string::npos;
+            },
+            "the printer error or the heading's prompt"));
+        if (waitForText(11, "PRINTER ERROR .... RETURN TO START", milliseconds(0))) {
+            ASSERT_TRUE(waitForText(17, " Enter FIRST PAYMENT Date of loan"));
+            typeKeys("x\r");
+            ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
+            typeKeys("3");
+        } else {
+            typeKeys("\r");
+            ASSERT_TRUE(waitForText(2, "PRESS ENTER ? "));
+            typeKeys("\r");
+            ASSERT_TRUE(waitForTextAnywhere("How many months to display/print"));
+            ASSERT_NO_FATAL_FAILURE(allMonthsToTheSelection());
+            typeKeys("3\r");
+            someWritten = true;
+        }
+        EXPECT_EQ(waitForExit(), 0);
+        EXPECT_FALSE(waitForTextAnywhere("cannot write", milliseconds(200)));
+        EXPECT_EQ(namesIn(folder).size(), std::filesystem::exists(file) ? 1u : 0u);
+
+    }
+    EXPECT_TRUE(someWritten);
+}
+
 }  // namespace
 }  // namespace varno::e2e

@@ -48,12 +48,21 @@ std::optional<PrinterFailureKind> PdfFilePrinter::open(std::string_view jobName)
     close();
     const std::string document = pdfDocumentName(path_, written_ + 1);
     std::string why;
-    if (loadPdfWriter(writer_, why) == nullptr) {
+    const PdfWriterEntries* writer = loadPdfWriter(writer_, why);
+    if (writer == nullptr) {
         problems_.push_back("cannot print to " + document + ": " + why);
         return PrinterFailureKind::DeviceUnavailable;
     }
     auto store = std::make_unique<FileStore>(document);
     if (std::optional<std::string> failed = store->prepare()) {
+        problems_.push_back("cannot print to " + document + ": " + *failed);
+        return PrinterFailureKind::DeviceUnavailable;
+    }
+    // An empty document written now into the file the report's goes to:
+    // the font, fontconfig's files and the file itself are found at the
+    // report's start, with the descriptors the end will have.
+    std::vector<std::string> ignored;
+    if (std::optional<std::string> failed = writeDocument(*writer, *store, "", ignored)) {
         problems_.push_back("cannot print to " + document + ": " + *failed);
         return PrinterFailureKind::DeviceUnavailable;
     }
@@ -63,6 +72,31 @@ std::optional<PrinterFailureKind> PdfFilePrinter::open(std::string_view jobName)
         "varno: the unfinished report was not printed: no " + document + " was written\n";
     ProgramSignals::setCrashNotice(crashNotice_.c_str());
     return std::nullopt;
+}
+
+std::optional<std::string> PdfFilePrinter::writeDocument(const PdfWriterEntries& writer,
+                                                         const FileStore& store,
+                                                         const std::string& report,
+                                                         std::vector<std::string>& said) {
+    const auto created = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    fontsLoaded_ = true;
+    const auto keep = [](void* context, const char* line) {
+        static_cast<std::vector<std::string>*>(context)->push_back(line);
+    };
+    const std::string into = store.contentPath();
+    if (writer.writeReport(into.c_str(), report.data(), report.size(), title_.c_str(), author,
+                           created.time_since_epoch().count(), keep, &said) == 0) {
+        return std::nullopt;
+    }
+    std::string why = said.empty() ? std::string("the PDF writer failed") : said.back();
+    // The writer names the file it wrote into, which only this program knows.
+    for (const char* verb : {"cannot write ", "cannot create "}) {
+        const std::string prefix = verb + into + ": ";
+        if (why.starts_with(prefix)) {
+            why.erase(0, prefix.size());
+        }
+    }
+    return why;
 }
 
 std::optional<PrinterFailureKind> PdfFilePrinter::send(std::uint8_t byte) {
@@ -81,40 +115,19 @@ std::optional<PrinterFailureKind> PdfFilePrinter::endJob() {
     const std::string document = pdfDocumentName(path_, written_ + 1);
     std::string why;
     const PdfWriterEntries* writer = loadPdfWriter(writer_, why);
-    if (writer == nullptr) {
-        problems_.push_back("cannot write " + document + ": " + why);
-        close();
-        return PrinterFailureKind::DeviceIoError;
-    }
-    const auto created = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    fontsLoaded_ = true;
     // The writer says why it failed, and, when it wrote the document, what
     // it took instead of what the system asked for (a paper, a font).
     std::vector<std::string> said;
-    const auto keep = [](void* context, const char* line) {
-        static_cast<std::vector<std::string>*>(context)->push_back(line);
-    };
-    const bool failed = writer->writeReport(document_->contentPath().c_str(), report.data(),
-                                            report.size(), title_.c_str(), author,
-                                            created.time_since_epoch().count(), keep, &said) != 0;
-    if (failed) {
-        std::string why = said.empty() ? std::string("the PDF writer failed") : said.back();
-        // The writer names the file it wrote into, which only this program knows.
-        for (const char* verb : {"cannot write ", "cannot create "}) {
-            const std::string prefix = verb + document_->contentPath() + ": ";
-            if (why.starts_with(prefix)) {
-                why.erase(0, prefix.size());
-            }
+    std::optional<std::string> failed =
+        writer == nullptr ? std::optional(why) : writeDocument(*writer, *document_, report, said);
+    if (!failed) {
+        for (const std::string& line : said) {
+            problems_.push_back(document + ": " + line);
         }
-        problems_.push_back("cannot write " + document + ": " + why);
-        close();
-        return PrinterFailureKind::DeviceIoError;
+        failed = document_->commit();
     }
-    for (const std::string& line : said) {
-        problems_.push_back(document + ": " + line);
-    }
-    if (std::optional<std::string> notNamed = document_->commit()) {
-        problems_.push_back("cannot write " + document + ": " + *notNamed);
+    if (failed) {
+        problems_.push_back("cannot write " + document + ": " + *failed);
         close();
         return PrinterFailureKind::DeviceIoError;
     }

@@ -44,6 +44,11 @@ class PdfFilePrinter : public ReportFile {
 
   private:
     void dropDocument();
+    // Writes the report as a document into the store's new content; why it
+    // failed, or nothing, and what the writer said of what stood in.
+    std::optional<std::string> writeDocument(const PdfWriterEntries& writer, const FileStore& store,
+                                             const std::string& report,
+                                             std::vector<std::string>& said);
 
     std::string path_;
     std::string writer_;
