@@ -284,19 +284,19 @@ TEST_P(PrintToFileHeadingE2eTest, WhatTheEndWouldLackFailsAtTheHeading) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintToFileHeadingE2eTest,
-    ::testing::Values(
-        HeadingCase{"PdfNamingAFolder", "dir.pdf",
-                    [](const std::string& folder) {
-                        std::filesystem::create_directory(folder + "/dir.pdf");
-                    },
-                    -1, "Is a directory"},
-        HeadingCase{"TextWithNoDescriptorLeft", "report.txt", [](const std::string&) {}, 0,
-                    "Too many open files"},
-        HeadingCase{"PdfWithNoDescriptorLeft", "report.pdf", [](const std::string&) {}, 0,
-                    "Too many open files"},
-        // The PDF writer is loaded, but fontconfig cannot read its files.
-        HeadingCase{"PdfWithOneDescriptorLeft", "report.pdf", [](const std::string&) {}, 1,
-                    "no font found for \"DejaVu Sans Mono\""}),
+    ::testing::Values(HeadingCase{"PdfNamingAFolder", "dir.pdf",
+                                  [](const std::string& folder) {
+                                      std::filesystem::create_directory(folder + "/dir.pdf");
+                                  },
+                                  -1, "Is a directory"},
+                      HeadingCase{"TextWithNoDescriptorLeft", "report.txt",
+                                  [](const std::string&) {}, 0, "Too many open files"},
+                      HeadingCase{"PdfWithNoDescriptorLeft", "report.pdf",
+                                  [](const std::string&) {}, 0, "Too many open files"},
+                      // The PDF writer is loaded, but fontconfig cannot read its files.
+                      HeadingCase{"PdfWithOneDescriptorLeft", "report.pdf",
+                                  [](const std::string&) {}, 1,
+                                  "no font found for \"DejaVu Sans Mono\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whatever descriptors are left, a PDF report fails at its heading or is
@@ -344,7 +344,6 @@ TEST_F(PrintToFileWholeE2eTest, PdfReportWithFewDescriptorsFailsAtTheHeadingOrIs
         EXPECT_EQ(waitForExit(), 0);
         EXPECT_FALSE(waitForTextAnywhere("cannot write", milliseconds(200)));
         EXPECT_EQ(namesIn(folder).size(), std::filesystem::exists(file) ? 1u : 0u);
-
     }
     EXPECT_TRUE(someWritten);
 }

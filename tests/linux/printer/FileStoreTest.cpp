@@ -9,8 +9,10 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -97,6 +99,20 @@ std::string inChild(bool asNobody, const std::function<std::string()>& work) {
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? said : "child failed";
+}
+
+// What `work` returns, run in a child process that sees an empty /proc (a
+// mount namespace of its own), as some containers do; "no namespace" when
+// this process may not make one.
+std::string withoutProc(const std::function<std::string()>& work) {
+    return inChild(false, [&] {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", "/proc", "tmpfs", 0, nullptr) != 0) {
+            return std::string("no namespace");
+        }
+        return work();
+    });
 }
 
 // The two reports stored one after the other, the second appended; what
@@ -411,6 +427,86 @@ TEST_F(FileStoreTest, SecondHolderOfTheFileIsRefusedAtItsStart) {
     EXPECT_EQ(second.prepare(), "another program is printing into it");
     first.release();
     EXPECT_EQ(second.prepare(), std::nullopt);
+}
+
+// Without /proc an unnamed file could not be given its name: a hidden file
+// stands in, locked while it is written; one that a killed program left is
+// removed by the next one.
+TEST_F(FileStoreTest, WithoutUnnamedFilesAHiddenFileStandsInAndIsRemovedAfterACrash) {
+    const auto path = dir_ / "r.txt";
+    write(path, "old");
+    const std::string said = withoutProc([&] {
+        const std::string stored = storeTwo(path.string(), "one", "two");
+        if (stored != "stored") {
+            return stored;
+        }
+        FileStore store(path.string());
+        if (auto why = store.prepare()) {
+            return *why;
+        }
+        // While prepared, the stand-in is there, hidden and locked.
+        std::string shown = store.contentPath();
+        shown.erase(0, shown.rfind('/') + 1);
+        const int fd = ::open(store.contentPath().c_str(), O_RDONLY | O_CLOEXEC);
+        const bool locked = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
+        ::close(fd);
+        return shown + (locked ? " locked" : " unlocked");
+    });
+    if (said == "no namespace") {
+        GTEST_SKIP() << "cannot make a mount namespace here";
+    }
+    EXPECT_TRUE(said.starts_with(".r.txt.") && said.ends_with(" locked")) << said;
+    EXPECT_EQ(read(path), "onetwo");
+    EXPECT_EQ(names(dir_), std::vector<std::string>{"r.txt"});
+
+    // A program killed while its stand-in exists leaves it; the next start removes it.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (withoutProc([&] {
+                FileStore store(path.string());
+                if (!store.prepare()) {
+                    [[maybe_unused]] ssize_t written = ::write(ready[1], "x", 1);
+                    pause();
+                }
+                return std::string();
+            }) == "no namespace") {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(names(dir_).size(), 2u);
+    // The child's own child holds the stand-in: that one is killed.
+    std::vector<pid_t> holders;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream status(entry.path() / "stat");
+        std::string pid, comm, state, parent;
+        status >> pid >> comm >> state >> parent;
+        if (parent == std::to_string(child)) {
+            holders.push_back(std::stoi(pid));
+        }
+    }
+    ASSERT_EQ(holders.size(), 1u);
+    kill(holders[0], SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::vector<std::string> left = names(dir_);
+    ASSERT_EQ(left.size(), 2u) << "the killed program's stand-in";
+    FileStore next(path.string());
+    ASSERT_EQ(next.prepare(), std::nullopt);
+    next.drop();
+    EXPECT_EQ(names(dir_), std::vector<std::string>{"r.txt"});
+    EXPECT_EQ(read(path), "onetwo");
 }
 
 }  // namespace
