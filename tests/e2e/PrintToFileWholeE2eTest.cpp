@@ -31,6 +31,23 @@ class PrintToFileWholeE2eTest : public PrintedRunE2eTest {
                   .withVariable("PAPERSIZE=letter")
                   .withRedirections("--print-to '" + file + "'"));
     }
+    // From the menu: a printed one-year run of 100000 at 8.5 %, to the
+    // borrower's name, answered.
+    void printedRunThroughTheName(const std::string& borrower) {
+        ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
+        typeKeys("2");
+        ASSERT_TRUE(waitForText(17, "Enter FIRST PAYMENT Date of loan"));
+        typeKeys("01/01/1995\r100000\r0\r8.5\r1\r+0\r0\r1\r");
+        ASSERT_TRUE(waitForText(2, "This amortization is for (enter name) "));
+        typeKeys(borrower + "\r");
+    }
+    // After the printer error: the loan terms left for the menu, and quit.
+    void fromThePrinterErrorToTheEnd() {
+        ASSERT_TRUE(waitForText(17, " Enter FIRST PAYMENT Date of loan"));
+        typeKeys("x\r");
+        ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
+        typeKeys("3");
+    }
 };
 
 TEST_F(PrintToFileWholeE2eTest, FileAnotherProgramPrintsIntoIsAPrinterErrorWithTheReason) {
@@ -41,17 +58,9 @@ TEST_F(PrintToFileWholeE2eTest, FileAnotherProgramPrintsIntoIsAPrinterErrorWithT
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
     startPrintingTo(file);
-    ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
-    typeKeys("2");
-    ASSERT_TRUE(waitForText(17, "Enter FIRST PAYMENT Date of loan"));
-    typeKeys("01/01/1995\r100000\r0\r8.5\r1\r+0\r0\r1\r");
-    ASSERT_TRUE(waitForText(2, "This amortization is for (enter name) "));
-    typeKeys("a\r");
+    ASSERT_NO_FATAL_FAILURE(printedRunThroughTheName("a"));
     ASSERT_TRUE(waitForText(11, "PRINTER ERROR .... RETURN TO START"));
-    ASSERT_TRUE(waitForText(17, " Enter FIRST PAYMENT Date of loan"));
-    typeKeys("x\r");
-    ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
-    typeKeys("3");
+    ASSERT_NO_FATAL_FAILURE(fromThePrinterErrorToTheEnd());
     EXPECT_EQ(waitForExit(), 0);
     EXPECT_TRUE(terminalRestored());
     EXPECT_TRUE(saidAfterTheProgram("varno: cannot print to " + file +
@@ -149,10 +158,7 @@ TEST_P(PrintToFileLimitE2eTest, FileSizeLimitIsAPrinterErrorAndLeavesTheFileAsIt
     ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(1, "limited"));
     typeKeys("\r");
     ASSERT_TRUE(waitForText(11, "PRINTER ERROR .... RETURN TO START", milliseconds(20000)));
-    ASSERT_TRUE(waitForText(17, " Enter FIRST PAYMENT Date of loan"));
-    typeKeys("x\r");
-    ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
-    typeKeys("3");
+    ASSERT_NO_FATAL_FAILURE(fromThePrinterErrorToTheEnd());
     EXPECT_EQ(waitForExit(), 0);
     EXPECT_TRUE(
         saidAfterTheProgram("varno: " + std::string(GetParam().said) + file + ": File too large"));
@@ -265,17 +271,10 @@ TEST_P(PrintToFileHeadingE2eTest, WhatTheEndWouldLackFailsAtTheHeading) {
         const rlimit few{limit, limit};
         ASSERT_EQ(prlimit(program, RLIMIT_NOFILE, &few, nullptr), 0);
     }
-    typeKeys("2");
-    ASSERT_TRUE(waitForText(17, "Enter FIRST PAYMENT Date of loan"));
-    typeKeys("01/01/1995\r100000\r0\r8.5\r1\r+0\r0\r1\r");
-    ASSERT_TRUE(waitForText(2, "This amortization is for (enter name) "));
-    typeKeys("a\r");
+    ASSERT_NO_FATAL_FAILURE(printedRunThroughTheName("a"));
     ASSERT_TRUE(waitForText(11, "PRINTER ERROR .... RETURN TO START"));
     EXPECT_FALSE(waitForTextAnywhere("Press any key to continue", milliseconds(0)));
-    ASSERT_TRUE(waitForText(17, " Enter FIRST PAYMENT Date of loan"));
-    typeKeys("x\r");
-    ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
-    typeKeys("3");
+    ASSERT_NO_FATAL_FAILURE(fromThePrinterErrorToTheEnd());
     EXPECT_EQ(waitForExit(), 0);
     EXPECT_TRUE(saidAfterTheProgram("varno: cannot print to " + file + ": "));
     EXPECT_TRUE(saidAfterTheProgram(GetParam().why));
@@ -315,11 +314,7 @@ TEST_F(PrintToFileWholeE2eTest, PdfReportWithFewDescriptorsFailsAtTheHeadingOrIs
         const rlim_t limit = limitLeaving(program, free);
         const rlimit few{limit, limit};
         ASSERT_EQ(prlimit(program, RLIMIT_NOFILE, &few, nullptr), 0);
-        typeKeys("2");
-        ASSERT_TRUE(waitForText(17, "Enter FIRST PAYMENT Date of loan"));
-        typeKeys("01/01/1995\r100000\r0\r8.5\r1\r+0\r0\r1\r");
-        ASSERT_TRUE(waitForText(2, "This amortization is for (enter name) "));
-        typeKeys("a\r");
+        ASSERT_NO_FATAL_FAILURE(printedRunThroughTheName("a"));
         ASSERT_TRUE(waitForScreen(
             [](const std::vector<std::string>& rows) {
                 return rows[10].find("PRINTER ERROR") != std::string::npos ||
@@ -328,10 +323,7 @@ TEST_F(PrintToFileWholeE2eTest, PdfReportWithFewDescriptorsFailsAtTheHeadingOrIs
             },
             "the printer error or the heading's prompt"));
         if (waitForText(11, "PRINTER ERROR .... RETURN TO START", milliseconds(0))) {
-            ASSERT_TRUE(waitForText(17, " Enter FIRST PAYMENT Date of loan"));
-            typeKeys("x\r");
-            ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
-            typeKeys("3");
+            ASSERT_NO_FATAL_FAILURE(fromThePrinterErrorToTheEnd());
         } else {
             typeKeys("\r");
             ASSERT_TRUE(waitForText(2, "PRESS ENTER ? "));

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <utility>
 
@@ -80,36 +81,9 @@ std::string targetOf(const std::string& path) {
     return current;
 }
 
-// Copies what `from` holds into `to`, from their starts. Returns 0 or the errno.
-int copyContent(int from, int to) {
-    off_t in = 0;
-    std::string chunk(copyChunk, '\0');
-    for (;;) {
-        const ssize_t got = ::pread(from, chunk.data(), chunk.size(), in);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return errno;
-        }
-        if (got == 0) {
-            return 0;
-        }
-        if (const int error = writeAll(to, std::string_view(chunk.data(), got))) {
-            return error;
-        }
-        in += got;
-    }
-}
-
-mode_t fileMask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
-// All the file holds, from its start. Returns 0 or the errno.
-int readAll(int fd, std::string& out) {
+// Reads the file from its start a chunk at a time, handing each to `take`,
+// which returns 0 or an errno that ends the reading. Returns 0 or the errno.
+int readChunks(int fd, const std::function<int(std::string_view)>& take) {
     std::string chunk(copyChunk, '\0');
     for (off_t at = 0;;) {
         const ssize_t got = ::pread(fd, chunk.data(), chunk.size(), at);
@@ -122,9 +96,30 @@ int readAll(int fd, std::string& out) {
         if (got == 0) {
             return 0;
         }
-        out.append(chunk.data(), static_cast<std::size_t>(got));
+        if (const int error = take(std::string_view(chunk.data(), static_cast<std::size_t>(got)))) {
+            return error;
+        }
         at += got;
     }
+}
+
+// Copies what `from` holds into `to`. Returns 0 or the errno.
+int copyContent(int from, int to) {
+    return readChunks(from, [to](std::string_view chunk) { return writeAll(to, chunk); });
+}
+
+mode_t fileMask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// All the file holds. Returns 0 or the errno.
+int readAll(int fd, std::string& out) {
+    return readChunks(fd, [&out](std::string_view chunk) {
+        out.append(chunk);
+        return 0;
+    });
 }
 
 }  // namespace

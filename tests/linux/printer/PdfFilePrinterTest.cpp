@@ -347,27 +347,36 @@ TEST_F(PdfFilePrinterTest, DocumentThatCannotBeWrittenIsAPrinterFailureWithItsRe
               std::vector<std::string>{"cannot print to " + missing.string() +
                                        ": No such file or directory"});
 
-    // The document may grow to 100 bytes only, as on a full file system.
+    // The document may grow so far only, as on a full file system: too
+    // little for an empty document fails at the heading, too little for the
+    // report at its end.
     const auto path = dir_ / "report.pdf";
     PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
     const sighandler_t previousSignal = signal(SIGXFSZ, SIG_IGN);
+    std::string longReport;
+    for (int line = 0; line < 400; ++line) {
+        longReport += "line " + std::to_string(line) + " of a long report " + highCodes() + "\r\n";
+    }
     rlimit small = previous;
     small.rlim_cur = 100;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto failure = printReport(printer, "", "a report\r\n");
+    const auto atTheHeading = printer.open("");
+    small.rlim_cur = 8000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto atTheEnd = printReport(printer, "", longReport);
     setrlimit(RLIMIT_FSIZE, &previous);
     signal(SIGXFSZ, previousSignal);
-    EXPECT_EQ(failure, PrinterFailureKind::DeviceIoError);
+    EXPECT_EQ(atTheHeading, PrinterFailureKind::DeviceUnavailable);
+    EXPECT_EQ(atTheEnd, PrinterFailureKind::DeviceIoError);
     EXPECT_TRUE(names().empty());
     // The next report is the session's first document.
     ASSERT_EQ(printReport(printer, "", "next\r\n"), std::nullopt);
     EXPECT_EQ(names(), std::vector<std::string>{"report.pdf"});
-    const std::vector<std::string> problems = printer.finish(false);
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_TRUE(problems[0].starts_with("cannot write " + path.string() + ": ")) << problems[0];
-    EXPECT_NE(problems[0].find("File too large"), std::string::npos) << problems[0];
+    EXPECT_EQ(printer.finish(false),
+              (std::vector<std::string>{"cannot print to " + path.string() + ": File too large",
+                                        "cannot write " + path.string() + ": File too large"}));
 }
 
 // Found when the report begins, at its heading, not after the whole report.
