@@ -382,11 +382,14 @@ std::optional<std::string> FileStore::replaceInPlace(std::string_view text) {
     if (error == 0) {
         return std::nullopt;
     }
-    if (ftruncate(held_, 0) != 0 || lseek(held_, 0, SEEK_SET) < 0 || writeAll(held_, before) != 0 ||
-        fsync(held_) != 0) {
-        return reason(error) + ", and what the file held before is lost";
+    // A file this program may write but not read cannot be put back; none
+    // of the report stays in it.
+    if (heldReadable_ && ftruncate(held_, 0) == 0 && lseek(held_, 0, SEEK_SET) == 0 &&
+        writeAll(held_, before) == 0 && fsync(held_) == 0) {
+        return reason(error);
     }
-    return reason(error);
+    [[maybe_unused]] const int emptied = ftruncate(held_, 0);
+    return reason(error) + ", and what the file held before is lost";
 }
 
 std::optional<std::string> FileStore::appendInPlace(std::string_view text) {
