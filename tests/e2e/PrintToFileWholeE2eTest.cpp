@@ -218,6 +218,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 "varno: the unfinished report was not printed: no "}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The sanitizers' own checks open descriptors (a pipe to test memory) and
+// report false faults when none is left: the cases that leave the program
+// few descriptors run in the normal build only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool fewDescriptorsTestable = false;
+#else
+constexpr bool fewDescriptorsTestable = true;
+#endif
+
 // The smallest descriptor limit under which the process can open `free`
 // more files (new descriptors take the lowest numbers free).
 rlim_t limitLeaving(pid_t pid, int free) {
@@ -266,6 +275,9 @@ TEST_P(PrintToFileHeadingE2eTest, WhatTheEndWouldLackFailsAtTheHeading) {
     startPrintingTo(file);
     ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
     if (GetParam().freeDescriptors >= 0) {
+        if (!fewDescriptorsTestable) {
+            GTEST_SKIP() << "the sanitizers need descriptors of their own";
+        }
         const pid_t program = programPid();
         const rlim_t limit = limitLeaving(program, GetParam().freeDescriptors);
         const rlimit few{limit, limit};
@@ -301,6 +313,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Whatever descriptors are left, a PDF report fails at its heading or is
 // written whole at its end: the end needs no descriptor the heading had not.
 TEST_F(PrintToFileWholeE2eTest, PdfReportWithFewDescriptorsFailsAtTheHeadingOrIsWrittenWhole) {
+    if (!fewDescriptorsTestable) {
+        GTEST_SKIP() << "the sanitizers need descriptors of their own";
+    }
     const std::string folder = scratchDir() + "/out";
     std::filesystem::create_directories(folder);
     const std::string file = folder + "/report.pdf";
