@@ -22,7 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int runs = 3;
+constexpr int runs = 5;
 constexpr double maxPdfOverText = 2.5;
 
 // 100000 at 8.5 % for 30 years from January 1995, printed, every month,
