@@ -94,21 +94,7 @@ TEST_F(PrintToFileWholeE2eTest, SigtermInASecondReportLeavesTheFileWithTheFirstW
     EXPECT_TRUE(saidAfterTheProgram("varno: the unfinished report was not printed into " + file));
     EXPECT_EQ(fileText(file), first);
     // Nothing else is left beside it.
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    EXPECT_EQ(names, std::vector<std::string>{"report.txt"});
-}
-
-// The names in the folder, hidden ones too.
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        found.push_back(entry.path().filename().string());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"report.txt"});
 }
 
 // The file size limit of the processes this test starts from now on, put
