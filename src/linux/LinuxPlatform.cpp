@@ -14,11 +14,11 @@ LinuxPlatform::LinuxPlatform(TerminalSession& session, const ProgramSignals& sig
       speaker_(console_),
       locks_(console_, decoder_),
       keyboard_(decoder_, terminal_, speaker_, clock_, signals),
-      printer_(std::move(printer), signals),
+      printer_(std::move(printer), signals, clock_),
       platform_{terminal_, keyboard_, clock_, speaker_, printer_, locks_} {
     // The strings of this terminal's keys (kcub1, kLFT5 ...) join the fixed forms.
     decoder_.addTerminalKeys(terminfoString);
-    // A printer that keeps a character waiting gives way to a Ctrl+C.
+    // A printer or a spooler that keeps the program waiting gives way to a Ctrl+C.
     printer_.watchBreak([this] { return keyboard_.breakTyped(); });
 }
 

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"Arithmetic", [] { throw ArithmeticFailure("Division by zero"); }},
         FailureCase{"Printer",
-                    [] { throw PrinterFailure(PrinterFailureKind::DeviceUnavailable); }}),
+                    [] { throw PrinterFailure({PrinterFailureKind::DeviceUnavailable, "switched off"}); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An arithmetic failure is shown only as the recovery's message; the note

@@ -38,16 +38,11 @@ std::optional<std::string> realPath(const std::string& path) {
 
 }  // namespace
 
-std::optional<PrinterFailureKind> FilePrinter::open(std::string_view) {
-    close();
-    if (auto failure = hold()) {
-        return failure;
-    }
-    jobOpen_ = true;
-    return std::nullopt;
+PrinterOutcome FilePrinter::prepare(PrintingNotes&) {
+    return hold();
 }
 
-std::optional<PrinterFailureKind> FilePrinter::hold() {
+PrinterOutcome FilePrinter::hold() {
     if (fd_ >= 0 && nameLeadsToHeldFile()) {
         return std::nullopt;
     }
@@ -61,22 +56,22 @@ std::optional<PrinterFailureKind> FilePrinter::hold() {
     const int fd =
         ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, newFileMode);
     if (fd < 0) {
-        problems_.push_back("cannot print to " + path_ + ": " + reason(errno));
-        return PrinterFailureKind::DeviceUnavailable;
+        return PrinterProblem{PrinterFailureKind::DeviceUnavailable,
+                              "cannot print to " + path_ + ": " + reason(errno)};
     }
     struct stat status {};
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        problems_.push_back("cannot print to " + path_ + ": not a regular file");
-        return PrinterFailureKind::DeviceUnavailable;
+        return PrinterProblem{PrinterFailureKind::DeviceUnavailable,
+                              "cannot print to " + path_ + ": not a regular file"};
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
-        problems_.push_back(
+        return PrinterProblem{
+            PrinterFailureKind::DeviceUnavailable,
             "cannot print to " + path_ + ": " +
-            (error == EWOULDBLOCK ? "another program is printing into it" : reason(error)));
-        return PrinterFailureKind::DeviceUnavailable;
+                (error == EWOULDBLOCK ? "another program is printing into it" : reason(error))};
     }
     fd_ = fd;
     createdEmpty_ = !existed;
@@ -90,36 +85,24 @@ bool FilePrinter::nameLeadsToHeldFile() const {
            named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
-std::optional<PrinterFailureKind> FilePrinter::send(std::uint8_t byte) {
-    if (!jobOpen_) {
-        return PrinterFailureKind::DeviceUnavailable;
-    }
-    text_.add(byte);
-    return std::nullopt;
-}
-
-std::optional<PrinterFailureKind> FilePrinter::endJob() {
-    if (!jobOpen_) {
-        return std::nullopt;
-    }
-    const std::string report = text_.finish();
-    close();
+PrinterOutcome FilePrinter::deliver(const WholeReport& whole, PrintingNotes&) {
+    const std::string_view report = whole.text;
     if (fd_ < 0 || !nameLeadsToHeldFile()) {
-        problems_.push_back("cannot write to " + path_ +
-                            ": the file was removed or renamed while the report was printed");
         release();
-        return PrinterFailureKind::DeviceIoError;
+        return PrinterProblem{PrinterFailureKind::DeviceIoError,
+                              "cannot write to " + path_ +
+                                  ": the file was removed or renamed while the report was printed"};
     }
     if (std::optional<std::string> why = stored_ ? append(report) : replaceWith(report)) {
-        problems_.push_back("cannot write to " + path_ + ": " + *why);
-        return PrinterFailureKind::DeviceIoError;
+        return PrinterProblem{PrinterFailureKind::DeviceIoError,
+                              "cannot write to " + path_ + ": " + *why};
     }
     stored_ = true;
     createdEmpty_ = false;
     return std::nullopt;
 }
 
-std::optional<std::string> FilePrinter::replaceWith(const std::string& report) {
+std::optional<std::string> FilePrinter::replaceWith(std::string_view report) {
     // Beside the file itself, so that the rename replaces it, not a link to it.
     const std::optional<std::string> target = realPath(path_);
     if (!target) {
@@ -156,7 +139,7 @@ std::optional<std::string> FilePrinter::replaceWith(const std::string& report) {
     return std::nullopt;
 }
 
-std::optional<std::string> FilePrinter::append(const std::string& report) {
+std::optional<std::string> FilePrinter::append(std::string_view report) {
     const off_t end = lseek(fd_, 0, SEEK_END);
     if (end < 0) {
         return reason(errno);
@@ -174,11 +157,6 @@ std::optional<std::string> FilePrinter::append(const std::string& report) {
     return reason(error);
 }
 
-void FilePrinter::close() {
-    jobOpen_ = false;
-    text_.discard();
-}
-
 void FilePrinter::release() {
     if (fd_ < 0) {
         return;
@@ -191,17 +169,6 @@ void FilePrinter::release() {
     ::close(fd_);
     fd_ = -1;
     createdEmpty_ = false;
-}
-
-std::vector<std::string> FilePrinter::finish(bool unfinished) {
-    if (jobOpen_ && unfinished) {
-        problems_.push_back("the unfinished report was not printed into " + path_);
-        close();
-    } else {
-        endJob();
-    }
-    release();
-    return std::exchange(problems_, {});
 }
 
 }  // namespace varno

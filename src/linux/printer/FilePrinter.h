@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "linux/printer/ReportFile.h"
-#include "printing/JobCollector.h"
 
 namespace varno {
 
@@ -31,27 +30,23 @@ class FilePrinter : public ReportFile {
     // Opens and locks the file, created when missing: DeviceUnavailable when
     // it cannot be opened for writing, is not a regular file or another
     // program holds it.
-    std::optional<PrinterFailureKind> open(std::string_view jobName) override;
-    // Collects the character; DeviceUnavailable with no job open.
-    std::optional<PrinterFailureKind> send(std::uint8_t byte) override;
+    PrinterOutcome prepare(PrintingNotes& notes) override;
     // Stores the report whole: DeviceIoError, the file as it was before the
     // report, when it cannot be written or its name no longer leads to it.
-    std::optional<PrinterFailureKind> endJob() override;
-    // Drops the job after a failure, unwritten.
-    void close() override;
-
-    std::vector<std::string> finish(bool unfinished) override;
+    PrinterOutcome deliver(const WholeReport& report, PrintingNotes& notes) override;
+    // Nothing of a report reaches the file before its end.
+    void drop() override {}
 
   private:
     // Keeps the file open and locked, or says why it cannot.
-    std::optional<PrinterFailureKind> hold();
+    PrinterOutcome hold();
     // The held file is still the one the name leads to.
     bool nameLeadsToHeldFile() const;
     // The session's first report: a new file with the report alone, renamed
     // into the place of the held one. Returns why it failed, or nothing.
-    std::optional<std::string> replaceWith(const std::string& report);
+    std::optional<std::string> replaceWith(std::string_view report);
     // A later report after the ones before.
-    std::optional<std::string> append(const std::string& report);
+    std::optional<std::string> append(std::string_view report);
     // Lets go of the file; a file this session created and never wrote a
     // report into is removed.
     void release();
@@ -62,9 +57,6 @@ class FilePrinter : public ReportFile {
     bool createdEmpty_ = false;
     // A report has been stored: later ones are appended.
     bool stored_ = false;
-    bool jobOpen_ = false;
-    JobCollector text_;
-    std::vector<std::string> problems_;
 };
 
 }  // namespace varno

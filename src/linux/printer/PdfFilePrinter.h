@@ -10,7 +10,6 @@
 
 #include "linux/printer/PdfWriterModule.h"
 #include "linux/printer/ReportFile.h"
-#include "printing/JobCollector.h"
 
 namespace varno {
 
@@ -30,16 +29,12 @@ class PdfFilePrinter : public ReportFile {
 
     // Creates the hidden file the document is written into:
     // DeviceUnavailable when it cannot be created.
-    std::optional<PrinterFailureKind> open(std::string_view jobName) override;
-    // Collects the character; DeviceUnavailable with no job open.
-    std::optional<PrinterFailureKind> send(std::uint8_t byte) override;
-    // Writes the document and gives it its name: DeviceIoError when that
-    // fails, with nothing left behind.
-    std::optional<PrinterFailureKind> endJob() override;
-    // Drops the job after a failure, with its hidden file.
-    void close() override;
-
-    std::vector<std::string> finish(bool unfinished) override;
+    PrinterOutcome prepare(PrintingNotes& notes) override;
+    // Writes the document, titled as the report, and gives it its name:
+    // DeviceIoError when that fails, with nothing left behind.
+    PrinterOutcome deliver(const WholeReport& report, PrintingNotes& notes) override;
+    // Drops the report, with its hidden file.
+    void drop() override;
 
   private:
     void dropTemporary();
@@ -53,9 +48,6 @@ class PdfFilePrinter : public ReportFile {
     bool fontsLoaded_ = false;
     // The hidden file of the job under way, empty with none.
     std::string temporary_;
-    std::string title_;
-    JobCollector text_;
-    std::vector<std::string> problems_;
 };
 
 }  // namespace varno

@@ -92,11 +92,11 @@ EntryPoint scheduleStart(Console& console, LoanWorksheet& loan) {
     return closeYear(console, loan, TotalsCall::Closing).value_or(EntryPoint::EndSelection);
 }
 
+namespace {
+
 // The selection under the schedule: continue from the ending balance, new
 // values, quit, or any other number.
-EntryPoint endSelection(Console& console, LoanWorksheet& loan) {
-    // The schedule has ended: its printed report is handed on now.
-    console.endPrintJob();
+EntryPoint selectionOutcome(Console& console, LoanWorksheet& loan) {
     // Row 18 is blanked from column 2 to column 75.
     console.moveCursor(selectionRow, selectionColumn);
     console.printText(selectionRowBlanks, Separator::Newline);
@@ -136,6 +136,16 @@ EntryPoint endSelection(Console& console, LoanWorksheet& loan) {
     }
     loan.pageLines = 0;
     return loan.balance == 0 ? EntryPoint::QuitProgram : EntryPoint::RunStart;
+}
+
+}  // namespace
+
+// The printed report ends once the selection has had its effect, the form
+// feed and header of a selection other than 1, 2 or 3 included.
+EntryPoint endSelection(Console& console, LoanWorksheet& loan) {
+    const EntryPoint next = selectionOutcome(console, loan);
+    console.endPrintJob();
+    return next;
 }
 
 }  // namespace varno

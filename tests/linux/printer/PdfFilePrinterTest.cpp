@@ -3,6 +3,7 @@
 // the report's pages and characters, the spooler job's title, the system's
 // paper; a report cut off or failed leaves no document and nothing hidden.
 #include "linux/printer/PdfFilePrinter.h"
+#include "linux/printer/WholeReportFile.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -181,7 +182,7 @@ class PdfFilePrinterTest : public ::testing::Test {
     }
 
     // Prints the report, code page 437, as the console sends it.
-    static std::optional<PrinterFailureKind> printReport(PrinterPort& printer,
+    static PrinterOutcome printReport(PrinterPort& printer,
                                                          const std::string& name,
                                                          const std::string& codes) {
         if (auto failure = printer.open(name)) {
@@ -244,7 +245,7 @@ TEST_P(PdfPaperTest, EachReportIsADocumentOfItsOwnWithItsPagesTitleAndPaper) {
     const std::string first = "\r\n\r\n  name \xdb" + highCodes() + "\r\n\x0c\r\nx\r\n\x0c\r\n";
     const std::string second = "second  report\r\n";
     const auto before = std::chrono::system_clock::now() - std::chrono::seconds(1);
-    PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
+    WholeReportFile<PdfFilePrinter> printer(path.string(), VARNO_PDF_WRITER);
     ASSERT_EQ(
         printReport(printer, "  b\x94rje \xc9\xcd\xbb \x80\x9c \xb0\xb1\xb2 \xe0\xe1 \xf1\xf8\xfd ",
                     first),
@@ -292,7 +293,7 @@ TEST_F(PdfFilePrinterTest, GoldenReportReadsBackPageForPage) {
     std::string golden = read(VARNO_GOLDEN_REPORT);
     ASSERT_FALSE(golden.empty());
     const auto path = dir_ / "golden.pdf";
-    PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
+    WholeReportFile<PdfFilePrinter> printer(path.string(), VARNO_PDF_WRITER);
     ASSERT_EQ(printReport(printer, "A. BORROWER", golden), std::nullopt);
     EXPECT_TRUE(printer.finish(false).empty());
     EXPECT_EQ(pdfInfo(path).at("Pages"), "11");
@@ -302,7 +303,7 @@ TEST_F(PdfFilePrinterTest, GoldenReportReadsBackPageForPage) {
 TEST_F(PdfFilePrinterTest, DocumentHasTheModeTheUsersUmaskLeaves) {
     const auto path = dir_ / "report.pdf";
     const mode_t previous = umask(027);
-    PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
+    WholeReportFile<PdfFilePrinter> printer(path.string(), VARNO_PDF_WRITER);
     const auto printed = printReport(printer, "", "a report\r\n");
     umask(previous);
     ASSERT_EQ(printed, std::nullopt);
@@ -316,7 +317,7 @@ TEST_F(PdfFilePrinterTest, ReportCutOffOrDroppedLeavesNoDocumentAndTheEarlierOne
         SCOPED_TRACE(cutAtTheEnd ? "cut off at the end" : "dropped after a failure");
         const auto path = dir_ / "report.pdf";
         std::ofstream(path) << "an older session's document";
-        PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
+        WholeReportFile<PdfFilePrinter> printer(path.string(), VARNO_PDF_WRITER);
         ASSERT_EQ(printer.open(""), std::nullopt);
         sendText(printer, "cut\r\nhal");
         if (!cutAtTheEnd) {
@@ -335,7 +336,7 @@ TEST_F(PdfFilePrinterTest, ReportCutOffOrDroppedLeavesNoDocumentAndTheEarlierOne
 
 TEST_F(PdfFilePrinterTest, DocumentThatCannotBeWrittenIsAPrinterFailureWithItsReason) {
     const auto missing = dir_ / "no-such-folder" / "report.pdf";
-    PdfFilePrinter nowhere(missing.string(), VARNO_PDF_WRITER);
+    WholeReportFile<PdfFilePrinter> nowhere(missing.string(), VARNO_PDF_WRITER);
     EXPECT_EQ(nowhere.open(""), PrinterFailureKind::DeviceUnavailable);
     EXPECT_EQ(nowhere.send('x'), PrinterFailureKind::DeviceUnavailable);
     EXPECT_EQ(nowhere.finish(false),
@@ -344,7 +345,7 @@ TEST_F(PdfFilePrinterTest, DocumentThatCannotBeWrittenIsAPrinterFailureWithItsRe
 
     // The document may grow to 100 bytes only, as on a full file system.
     const auto path = dir_ / "report.pdf";
-    PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
+    WholeReportFile<PdfFilePrinter> printer(path.string(), VARNO_PDF_WRITER);
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
     const sighandler_t previousSignal = signal(SIGXFSZ, SIG_IGN);
@@ -368,7 +369,7 @@ TEST_F(PdfFilePrinterTest, DocumentThatCannotBeWrittenIsAPrinterFailureWithItsRe
 TEST_F(PdfFilePrinterTest, MissingPdfWriterIsAPrinterFailureWithItsReasonAndLeavesNoDocument) {
     const auto path = dir_ / "report.pdf";
     const auto writer = dir_ / "no-such-writer.so";
-    PdfFilePrinter printer(path.string(), writer.string());
+    WholeReportFile<PdfFilePrinter> printer(path.string(), writer.string());
     EXPECT_EQ(printReport(printer, "", "a report\r\n"), PrinterFailureKind::DeviceIoError);
     const std::vector<std::string> problems = printer.finish(false);
     ASSERT_EQ(problems.size(), 1U);
