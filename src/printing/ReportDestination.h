@@ -30,6 +30,9 @@ class ReportDestination {
     virtual PrinterOutcome deliver(const WholeReport& report, PrintingNotes& notes) = 0;
     // The report will not come: what the start took is let go.
     virtual void drop() = 0;
+    // The program ends: what the destination kept from one report to the
+    // next (a file held and locked) is let go.
+    virtual void release() {}
 };
 
 }  // namespace varno

@@ -121,6 +121,7 @@ PrintingNotes WholeReportPrinter::finish(bool unfinished) {
             notes_.push_back(problem->reason);
         }
     }
+    destination_.release();
     return std::exchange(notes_, {});
 }
 

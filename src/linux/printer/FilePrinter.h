@@ -36,6 +36,9 @@ class FilePrinter : public ReportFile {
     PrinterOutcome deliver(const WholeReport& report, PrintingNotes& notes) override;
     // Nothing of a report reaches the file before its end.
     void drop() override {}
+    // Lets go of the file; a file this session created and never wrote a
+    // report into is removed.
+    void release() override;
 
   private:
     // Keeps the file open and locked, or says why it cannot.
@@ -47,10 +50,6 @@ class FilePrinter : public ReportFile {
     std::optional<std::string> replaceWith(std::string_view report);
     // A later report after the ones before.
     std::optional<std::string> append(std::string_view report);
-    // Lets go of the file; a file this session created and never wrote a
-    // report into is removed.
-    void release();
-
     std::string path_;
     int fd_ = -1;
     // The held file was created by this session and holds no report yet.

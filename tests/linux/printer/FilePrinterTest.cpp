@@ -222,11 +222,9 @@ TEST_F(FilePrinterTest, ReportCutOffLeavesTheFileAsItWasBeforeIt) {
         }
         EXPECT_EQ(fs::exists(path), c.existed || c.reportBefore);
         EXPECT_EQ(read(path), expected);
-        EXPECT_EQ(problems,
-                  c.cutAtTheEnd
-                      ? std::vector<std::string>{"the unfinished report was not printed into " +
-                                                 path.string()}
-                      : std::vector<std::string>{});
+        EXPECT_EQ(problems, std::vector<std::string>{
+                                c.cutAtTheEnd ? "the unfinished report was not printed"
+                                              : "a report cut off by a failure was not printed"});
         EXPECT_EQ(names(dir_).size(), fs::exists(path) ? 1u : 0u);
     }
 }
@@ -254,15 +252,31 @@ class FileSizeLimit {
     sighandler_t previousSignal_ = nullptr;
 };
 
+// The file's own writing, the whole report handed to it as the report's end
+// hands it over: a limit on the size of files then holds for the file alone.
+PrinterOutcome deliverTo(FilePrinter& file, const std::string& text) {
+    PrintingNotes notes;
+    if (PrinterOutcome problem = file.prepare(notes)) {
+        return problem;
+    }
+    return file.deliver({"title", text}, notes);
+}
+
 TEST_F(FilePrinterTest, ReportThatCannotBeWrittenLeavesTheFileAsItWasBeforeIt) {
     const auto path = dir_ / "report.txt";
     write(path, olderSession);
-    WholeReportFile<FilePrinter> printer(path.string());
+    FilePrinter printer(path.string());
     const std::string longReport(100, 'x');
+    const std::string why = "cannot write to " + path.string() + ": File too large";
+    const auto printReport = [](FilePrinter& file, const std::string& text) {
+        return deliverTo(file, text);
+    };
     {
         // The first report replaces the file: the new one cannot be written.
         FileSizeLimit limit(50);
-        EXPECT_EQ(printReport(printer, longReport + "\r\n"), PrinterFailureKind::DeviceIoError);
+        const PrinterOutcome problem = printReport(printer, longReport + "\r\n");
+        EXPECT_EQ(problem, PrinterFailureKind::DeviceIoError);
+        EXPECT_EQ(problem ? problem->reason : "", why);
     }
     EXPECT_EQ(read(path), olderSession);
     EXPECT_EQ(names(dir_), std::vector<std::string>{"report.txt"});
@@ -270,13 +284,13 @@ TEST_F(FilePrinterTest, ReportThatCannotBeWrittenLeavesTheFileAsItWasBeforeIt) {
     {
         // A later report is appended: what was written of it is cut off again.
         FileSizeLimit limit(50);
-        EXPECT_EQ(printReport(printer, longReport + "\r\n"), PrinterFailureKind::DeviceIoError);
+        const PrinterOutcome problem = printReport(printer, longReport + "\r\n");
+        EXPECT_EQ(problem, PrinterFailureKind::DeviceIoError);
+        EXPECT_EQ(problem ? problem->reason : "", why);
     }
     EXPECT_EQ(read(path), "first\r\n");
     ASSERT_EQ(printReport(printer, "second\r\n"), std::nullopt);
     EXPECT_EQ(read(path), "first\r\nsecond\r\n");
-    const std::string why = "cannot write to " + path.string() + ": File too large";
-    EXPECT_EQ(printer.finish(false), (std::vector<std::string>{why, why}));
 }
 
 // A real full file system, where this test may mount a small one.

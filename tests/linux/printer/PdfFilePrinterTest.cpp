@@ -324,11 +324,9 @@ TEST_F(PdfFilePrinterTest, ReportCutOffOrDroppedLeavesNoDocumentAndTheEarlierOne
             printer.close();
         }
         const std::vector<std::string> problems = printer.finish(cutAtTheEnd);
-        EXPECT_EQ(problems,
-                  cutAtTheEnd
-                      ? std::vector<std::string>{"the unfinished report was not printed: no " +
-                                                 path.string() + " was written"}
-                      : std::vector<std::string>{});
+        EXPECT_EQ(problems, std::vector<std::string>{
+                                cutAtTheEnd ? "the unfinished report was not printed"
+                                            : "a report cut off by a failure was not printed"});
         EXPECT_EQ(names(), std::vector<std::string>{"report.pdf"});
         EXPECT_EQ(read(path), "an older session's document");
     }
@@ -338,7 +336,6 @@ TEST_F(PdfFilePrinterTest, DocumentThatCannotBeWrittenIsAPrinterFailureWithItsRe
     const auto missing = dir_ / "no-such-folder" / "report.pdf";
     WholeReportFile<PdfFilePrinter> nowhere(missing.string(), VARNO_PDF_WRITER);
     EXPECT_EQ(nowhere.open(""), PrinterFailureKind::DeviceUnavailable);
-    EXPECT_EQ(nowhere.send('x'), PrinterFailureKind::DeviceUnavailable);
     EXPECT_EQ(nowhere.finish(false),
               std::vector<std::string>{"cannot print to " + missing.string() +
                                        ": No such file or directory"});

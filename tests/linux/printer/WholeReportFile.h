@@ -2,7 +2,8 @@
 // A report file as the program prints on it: the file behind the owner of a
 // report's life, with a clock that stands still. finish() gives what
 // standard error would be told at the end: the reasons of the failures the
-// calls returned, then what the end of the session has to say.
+// opening and the ending returned, then what the end of the session has to
+// say.
 #include <ostream>
 #include <string>
 #include <utility>
@@ -36,7 +37,7 @@ class WholeReportFile : public PrinterPort {
         : file_(std::forward<Arguments>(arguments)...) {}
 
     PrinterOutcome open(std::string_view jobName) override { return said(printer_.open(jobName)); }
-    PrinterOutcome send(std::uint8_t byte) override { return said(printer_.send(byte)); }
+    PrinterOutcome send(std::uint8_t byte) override { return printer_.send(byte); }
     PrinterOutcome endJob() override { return said(printer_.endJob()); }
     void close() override { printer_.close(); }
 
