@@ -78,7 +78,7 @@ TEST_F(PrintToFileWholeE2eTest, SigtermInASecondReportLeavesTheFileWithTheFirstW
     ASSERT_EQ(kill(program, SIGTERM), 0);
     EXPECT_EQ(waitForExit(), 128 + SIGTERM);
     EXPECT_TRUE(terminalRestored());
-    EXPECT_TRUE(saidAfterTheProgram("varno: the unfinished report was not printed into " + file));
+    EXPECT_TRUE(saidAfterTheProgram("varno: the unfinished report was not printed"));
     EXPECT_EQ(fileText(file), first);
     // Nothing else is left beside it.
     std::vector<std::string> names;

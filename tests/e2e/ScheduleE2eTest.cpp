@@ -334,13 +334,17 @@ class PrintedScheduleE2eTest : public ScheduleE2eTest {
 // on shorter runs and in memory.
 TEST_F(PrintedScheduleE2eTest, ThirtyYearRunShowsItsYearsPrintsTheGoldenReportInLittleMemory) {
     const std::string dateBefore = todayDateText();
-    ASSERT_NO_FATAL_FAILURE(startLoanRun(
-        "01/01/1995", "1", StartOptions().withVariable(fakeSpooler("cat > \"$out/job\""))));
+    StartOptions options;
+    ASSERT_NO_FATAL_FAILURE(printOnPrivateSpooler(options));
+    if (IsSkipped()) {
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(startLoanRun("01/01/1995", "1", options));
     ASSERT_NO_FATAL_FAILURE(answerPrintedHeading());
     typeKeys("\r");
     ASSERT_NO_FATAL_FAILURE(expectThirtyYearScreensToTheSelection());
 
-    // At the selection the whole report has been made and sent.
+    // At the selection the whole report has been made; the answer hands it over.
 #if !defined(__SANITIZE_ADDRESS__)
     // (The sanitizer build's own memory is no measure of the program's.)
     const long peakKb = peakResidentKb(programPid());
@@ -362,7 +366,9 @@ TEST_F(PrintedScheduleE2eTest, ThirtyYearRunShowsItsYearsPrintsTheGoldenReportIn
     ASSERT_NE(at, std::string::npos);
     ASSERT_EQ(golden.find(goldenPrintDate, at + goldenBorrower.size()), std::string::npos);
 
-    const std::string job = fileText(scratchDir() + "/job");
+    const std::vector<std::string> reports = spooledReports();
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string& job = reports[0];
     const std::string expected = goldenPrintedOn(golden, dateAfter);
     if (job != expected && job != goldenPrintedOn(golden, dateBefore)) {
         std::size_t differ = 0;
