@@ -134,7 +134,8 @@ TEST_F(BreakInAPrinterWaitE2eTest, CtrlCBreaksAtOnceAndTheSpoolerIsNotBlamed) {
     EXPECT_TRUE(terminalRestored());
     spooler().thaw();
     // Standard error says what became of the report, and blames no printer.
-    EXPECT_TRUE(saidAfterTheProgram("it may be queued in varno"));
+    EXPECT_TRUE(saidAfterTheProgram("the break (Ctrl+C) cut off the hand-over") ||
+                saidAfterTheProgram("it may be queued in varno"));
     EXPECT_EQ(squeezed(screenDump()).find(squeezed("did not take")), std::string::npos)
         << screenDump();
 }

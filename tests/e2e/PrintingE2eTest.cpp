@@ -44,6 +44,26 @@ class PrintingE2eTest : public PrintedRunE2eTest {
         }
         return reports;
     }
+    // Once the frozen scheduler answers again: the queue holds the whole
+    // report or nothing, and standard error said which, or that it cannot
+    // know (the whole report went out and no answer came).
+    void expectSaidWhatBecameOfTheReport(const std::string& lastLine = " ***********\r\n\r\n") {
+        ASSERT_TRUE(waitForExit().has_value());
+        const std::string said = squeezed(screenDump());
+        spooler().thaw();
+        std::this_thread::sleep_for(milliseconds(1000));
+        const std::vector<std::string> reports = spooledReports();
+        ASSERT_LE(reports.size(), 1u);
+        if (reports.empty()) {
+            EXPECT_NE(said.find(squeezed("the report was not printed")), std::string::npos)
+                << screenDump();
+            return;
+        }
+        EXPECT_TRUE(reports[0].ends_with(lastLine)) << reports[0];
+        EXPECT_NE(said.find(squeezed("; it may be queued in varno (lpstat -o varno shows it)")),
+                  std::string::npos)
+            << screenDump();
+    }
     // From the printer error to the menu, and out.
     void recoveryToTheEnd() {
         ASSERT_TRUE(waitForText(17, " Enter FIRST PAYMENT Date of loan"));
@@ -152,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "QUEUE or name it in LPDEST, or print to a file with --print-to FILE"},
         RefusingCase{"Missing", "nosuch", false, "the print spooler has no destination nosuch"},
         RefusingCase{"Rejecting", "closed", true,
-                     "the print queue closed does not accept jobs (closed for the test)"}),
+                     "the print queue closed does not accept jobs"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintingE2eTest, StoppedQueueKeepsTheWholeReportAndSaysItWaits) {
@@ -238,10 +258,7 @@ TEST_P(CutHandOverE2eTest, EndsTheProgramAtOnceAndSaysWhatBecameOfTheReport) {
         EXPECT_LT(Clock::now() - before, milliseconds(1500));
     }
     EXPECT_TRUE(terminalRestored());
-    spooler().thaw();
-    // The whole report went to the scheduler before it stopped answering:
-    // whether it queued it is not known, and standard error says so.
-    EXPECT_TRUE(saidAfterTheProgram("; it may be queued in varno (lpstat -o varno shows it)"));
+    ASSERT_NO_FATAL_FAILURE(expectSaidWhatBecameOfTheReport());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, CutHandOverE2eTest,

@@ -1,12 +1,13 @@
 #pragma once
-// The system's print spooler, reached through CUPS's own library: at a
-// report's start the destination is looked up as lp looks it up (LPDEST,
-// PRINTER, lpoptions' default, the scheduler's default) and must exist and
-// accept jobs; at its end the whole report goes to it as one Print-Job
-// request, sent in pieces. The scheduler makes the job only once the whole
-// request has come, so a report cut off in any way (a crash or SIGKILL
-// included) leaves no job, empty or partial, in the queue. Every call is
-// bounded, and a Ctrl+C or an ending signal cuts it short.
+// The system's print spooler, reached through CUPS's own library in the
+// spooler module (printing/SpoolerEntry.h), loaded at the first report that
+// goes to it: at a report's start the destination is looked up as lp looks
+// it up (LPDEST, PRINTER, lpoptions' default, the scheduler's default) and
+// must exist and accept jobs; at its end the whole report goes to it as one
+// Print-Job request, sent in pieces. The scheduler makes the job only once
+// the whole request has come, so a report cut off in any way (a crash or
+// SIGKILL included) leaves no job, empty or partial, in the queue. Every call
+// is bounded, and a Ctrl+C or an ending signal cuts it short.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -14,8 +15,13 @@
 #include "linux/printer/PrinterInterrupts.h"
 #include "linux/printer/PrinterTimeouts.h"
 #include "printing/ReportDestination.h"
+#include "printing/SpoolerEntry.h"
 
 namespace varno {
+
+// Where the program's spooler module is: beside the running program, at the
+// same place relative to it in the build tree and once installed.
+std::string spoolerModuleBesideProgram();
 
 struct SpoolerWaits {
     // For the check at a report's start.
@@ -34,9 +40,13 @@ class CupsSpooler : public ReportDestination {
     // Sets the line a crash says (nullptr takes it away).
     using CrashNotice = std::function<void(const char* line)>;
 
-    CupsSpooler(const PrinterInterrupts& interrupts, SpoolerWaits waits = {},
+    // `module` is the spooler module, loaded at the first report's start.
+    CupsSpooler(const PrinterInterrupts& interrupts, std::string module, SpoolerWaits waits = {},
                 CrashNotice notice = {})
-        : interrupts_(interrupts), waits_(waits), notice_(std::move(notice)) {}
+        : interrupts_(interrupts),
+          module_(std::move(module)),
+          waits_(waits),
+          notice_(std::move(notice)) {}
 
     // DeviceUnavailable when no scheduler answers, no destination is found
     // or it does not accept jobs; DeviceTimeout when the scheduler does not
@@ -58,6 +68,7 @@ class CupsSpooler : public ReportDestination {
 
   private:
     const PrinterInterrupts& interrupts_;
+    std::string module_;
     SpoolerWaits waits_;
     CrashNotice notice_;
     bool ending_ = false;

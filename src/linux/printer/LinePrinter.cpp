@@ -15,7 +15,8 @@ std::unique_ptr<ReportDestination> destinationFor(const PrinterSettings& setting
     if (settings.printTo) {
         return reportFileFor(*settings.printTo);
     }
-    auto made = std::make_unique<CupsSpooler>(interrupts, settings.spoolerWaits,
+    auto made = std::make_unique<CupsSpooler>(interrupts, settings.spoolerModule,
+                                              settings.spoolerWaits,
                                               [&signals](const char* line) {
                                                   signals.setCrashNotice(line);
                                               });

@@ -29,6 +29,8 @@ struct PrinterSettings {
     // A device's wait for one character; the spooler's waits.
     std::chrono::milliseconds writeWait = printerWriteWait;
     SpoolerWaits spoolerWaits;
+    // The spooler module, loaded at the first report that goes to the spooler.
+    std::string spoolerModule = spoolerModuleBesideProgram();
 };
 
 // The settings of the running program: the standard devices, and the file

@@ -3,7 +3,6 @@
 // is tested against a real scheduler (CupsSpoolerTest).
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <cups/cups.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -121,15 +120,11 @@ TEST_F(PrinterBackendTest, DeviceThatStopsTakingBytesTimesOutInsteadOfHanging) {
 
 class LinePrinterTest : public PrinterBackendTest {
   protected:
-    void TearDown() override {
-        // The library's default scheduler again for the tests after this one.
-        cupsSetServer(nullptr);
-        PrinterBackendTest::TearDown();
-    }
     PrinterSettings settings(std::vector<std::string> devices) {
         PrinterSettings made;
         made.devices = std::move(devices);
         made.writeWait = shortWrite;
+        made.spoolerModule = VARNO_SPOOLER_MODULE;
         return made;
     }
     StillClock clock;
@@ -149,7 +144,7 @@ TEST_F(LinePrinterTest, UsesTheFirstDeviceThatOpens) {
 TEST_F(LinePrinterTest, WithNoDeviceAndNoSchedulerIsDeviceUnavailableAndSaysWhatToDo) {
     // A scheduler's socket where none listens.
     const std::string socket = (dir_ / "no-cupsd.sock").string();
-    cupsSetServer(socket.c_str());
+    setenv("CUPS_SERVER", socket.c_str(), 1);
     LinePrinter printer(settings({(dir_ / "lp0").string()}), signals, clock);
     const PrinterOutcome problem = printer.open("");
     ASSERT_EQ(problem, PrinterFailureKind::DeviceUnavailable);
