@@ -31,6 +31,12 @@ struct ColourCase {
     TerminalColour expected;
 };
 
+// The case in a failure message and in the test's name.
+void PrintTo(const ColourCase& c, std::ostream* out) {
+    static const char* const models[] = {"no colours", "8 colours", "a palette", "direct colour"};
+    *out << "colour " << c.textModeColour << " on " << models[static_cast<int>(c.model)];
+}
+
 class ForegroundColours : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(ForegroundColours, MapsToTheTerminal) {
