@@ -199,10 +199,9 @@ bool measure(const char* title, const std::vector<Step>& steps, bool printed,
         return met;
     }
     const std::filesystem::path log = scratch / "strace.log";
-    std::vector<std::string> tracedArgv = {"strace", "-f",         "-qq", "-ttt",
-                                           "-y",     "-s",         "0",   "-e",
-                                           "trace=write,execve",   "-e",  "signal=none",
-                                           "-o",     log.string(), "--"};
+    std::vector<std::string> tracedArgv = {
+        "strace", "-f",          "-qq", "-ttt",       "-y", "-s", "0", "-e", "trace=write,execve",
+        "-e",     "signal=none", "-o",  log.string(), "--"};
     tracedArgv.insert(tracedArgv.end(), argv.begin(), argv.end());
     const std::optional<RunFigures> traced = drive(tracedArgv, environment, steps);
     if (!traced) {

@@ -218,7 +218,8 @@ TEST_F(AmortizationE2eTest, PrintedRunWithoutAnyPrinterRecoversToTheLoanTerms) {
     }
     // No scheduler where the program looks for one.
     const std::string socket = scratchDir() + "/no-cupsd.sock";
-    ASSERT_NO_FATAL_FAILURE(startAtDatePrompt(StartOptions().withVariable("CUPS_SERVER=" + socket)));
+    ASSERT_NO_FATAL_FAILURE(
+        startAtDatePrompt(StartOptions().withVariable("CUPS_SERVER=" + socket)));
     ASSERT_NO_FATAL_FAILURE(typeLoanTerms());
     ASSERT_NO_FATAL_FAILURE(answerPrintWithYes());
     typeKeys("test borrower\r");
@@ -242,10 +243,12 @@ TEST_F(AmortizationE2eTest, PrintedRunWithoutAnyPrinterRecoversToTheLoanTerms) {
     typeKeys("x\r");
     quitFromMenu();
     // After the program, the reason and what to do, at the top.
-    const std::string reason = "varno: no printer: no /dev/lp0 or /dev/usb/lp0 to write to, and "
-                               "no print scheduler answers at " +
-                               socket + ": ";
-    const std::string whatToDo = "; install and start cups, or print to a file with --print-to FILE";
+    const std::string reason =
+        "varno: no printer: no /dev/lp0 or /dev/usb/lp0 to write to, and "
+        "no print scheduler answers at " +
+        socket + ": ";
+    const std::string whatToDo =
+        "; install and start cups, or print to a file with --print-to FILE";
     EXPECT_TRUE(waitForScreen(
         [&](const std::vector<std::string>& rows) {
             std::string said;

@@ -35,7 +35,8 @@ class PrintingE2eTest : public PrintedRunE2eTest {
         }
     }
     // Waits until the queue holds this many jobs.
-    std::vector<std::string> reportsOnceThere(std::size_t count, const std::string& queue = "varno") {
+    std::vector<std::string> reportsOnceThere(std::size_t count,
+                                              const std::string& queue = "varno") {
         const auto end = Clock::now() + waitLimit;
         std::vector<std::string> reports = spooledReports(queue);
         while (reports.size() < count && Clock::now() < end) {
@@ -128,6 +129,36 @@ TEST_F(PrintingE2eTest, SigtermInAPrintedScheduleQueuesNothingAndSaysSo) {
     EXPECT_NE(all[0].find("This amortization is for >> KEPT"), std::string::npos);
 }
 
+TEST_F(PrintingE2eTest, AnotherSelectionPutsItsPageIntoTheReportsOwnJob) {
+    ASSERT_NO_FATAL_FAILURE(startOn());
+    if (IsSkipped()) {
+        return;
+    }
+    // Six months of 30 years, their pause, then 5: none of the three
+    // choices, a balance left, so a new run; left at its confirmation with
+    // the minus.
+    ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(30, "first"));
+    typeKeys("6\r");
+    ASSERT_TRUE(waitForText(18, "PRESS ANY KEY TO CONTINUE >>"));
+    typeKeys("x");
+    ASSERT_TRUE(waitForText(24, "3) QUIT  ? "));
+    typeKeys("5\r");
+    ASSERT_TRUE(waitForText(17, "Enter FIRST PAYMENT Date of loan"));
+    typeKeys("01/01/1995\r100000\r0\r8.5\r30\r");
+    ASSERT_TRUE(waitForText(18, " Is all the above correct (+) = YES (-)= NO "));
+    typeKeys("-");
+    ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
+    typeKeys("3");
+    EXPECT_EQ(waitForExit(), 0);
+    const std::vector<std::string> reports = spooledReports();
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string pageHeader =
+        "\f\r\n" + std::string(14, ' ') + "\r\n" +
+        "Year         Month         Pmt.#                Bal.       Int.      Prin\r\n\r\n";
+    EXPECT_TRUE(reports[0].ends_with(pageHeader)) << reports[0].substr(reports[0].size() - 200);
+    EXPECT_NE(reports[0].find("This amortization is for >> FIRST"), std::string::npos);
+}
+
 // A destination that is not there, or refuses jobs, fails where a printer
 // switched off fails: at the heading's first line, right after the name.
 struct RefusingCase {
@@ -137,6 +168,11 @@ struct RefusingCase {
     bool rejecting;
     std::string reason;
 };
+
+// The case in a failure message and in the test's name.
+void PrintTo(const RefusingCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RefusingDestinationE2eTest : public PrintingE2eTest,
                                    public ::testing::WithParamInterface<RefusingCase> {};
@@ -171,8 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "the print spooler has no default destination: choose one with lpoptions -d "
                      "QUEUE or name it in LPDEST, or print to a file with --print-to FILE"},
         RefusingCase{"Missing", "nosuch", false, "the print spooler has no destination nosuch"},
-        RefusingCase{"Rejecting", "closed", true,
-                     "the print queue closed does not accept jobs"}),
+        RefusingCase{"Rejecting", "closed", true, "the print queue closed does not accept jobs"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintingE2eTest, StoppedQueueKeepsTheWholeReportAndSaysItWaits) {
@@ -230,8 +265,12 @@ struct CutCase {
     int status;
 };
 
-class CutHandOverE2eTest : public PrintingE2eTest,
-                           public ::testing::WithParamInterface<CutCase> {};
+// The case in a failure message and in the test's name.
+void PrintTo(const CutCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CutHandOverE2eTest : public PrintingE2eTest, public ::testing::WithParamInterface<CutCase> {};
 
 TEST_P(CutHandOverE2eTest, EndsTheProgramAtOnceAndSaysWhatBecameOfTheReport) {
     ASSERT_NO_FATAL_FAILURE(startOn());

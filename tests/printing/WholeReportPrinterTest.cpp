@@ -79,8 +79,8 @@ TEST_F(WholeReportPrinterTest, ReportIsDeliveredWholeAtItsEndWithItsTitle) {
     EXPECT_EQ(destination.titles,
               std::vector<std::string>{"VARNO report 2026-03-14 09:15:24 A. BORROWER"});
     EXPECT_EQ(printer.state(), WholeReportPrinter::State::Idle);
-    EXPECT_EQ(notices, (std::vector<std::string>{
-                           "varno: the unfinished report was not printed\n", "(none)"}));
+    EXPECT_EQ(notices, (std::vector<std::string>{"varno: the unfinished report was not printed\n",
+                                                 "(none)"}));
     // The next report starts afresh, at a later time.
     clock.advance(std::chrono::seconds(2));
     ASSERT_EQ(printer.open(""), std::nullopt);
@@ -173,8 +173,11 @@ TEST_F(WholeReportPrinterTest, AtTheProgramsEndAReportUnderWayIsDeliveredOrDropp
          PrinterProblem{PrinterFailureKind::DeviceIoError, "refused"},
          {"kept\r\n"},
          {"the queue is stopped", "refused"}},
-        {"cut off", true, std::nullopt, {}, {"the queue is stopped",
-                                            "the unfinished report was not printed"}},
+        {"cut off",
+         true,
+         std::nullopt,
+         {},
+         {"the queue is stopped", "the unfinished report was not printed"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -112,8 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, ScreenLoopRecovery,
     ::testing::Values(
         FailureCase{"Arithmetic", [] { throw ArithmeticFailure("Division by zero"); }},
-        FailureCase{"Printer",
-                    [] { throw PrinterFailure({PrinterFailureKind::DeviceUnavailable, "switched off"}); }}),
+        FailureCase{
+            "Printer",
+            [] {
+                throw PrinterFailure({PrinterFailureKind::DeviceUnavailable, "switched off"});
+            }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A run-time failure is shown only as the recovery's message; the note for

@@ -54,9 +54,9 @@ PrinterOutcome DevicePrinter::send(std::uint8_t byte) {
     if (auto failure = statusFailure()) {
         return problem(*failure, "the printer stopped taking the report");
     }
-    return problem(failureFromWriteError(error),
-                   error == EAGAIN ? "the printer did not take a character in time"
-                                   : std::strerror(error));
+    return problem(
+        failureFromWriteError(error),
+        error == EAGAIN ? "the printer did not take a character in time" : std::strerror(error));
 }
 
 void DevicePrinter::close() {

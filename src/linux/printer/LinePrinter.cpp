@@ -15,11 +15,9 @@ std::unique_ptr<ReportDestination> destinationFor(const PrinterSettings& setting
     if (settings.printTo) {
         return reportFileFor(*settings.printTo);
     }
-    auto made = std::make_unique<CupsSpooler>(interrupts, settings.spoolerModule,
-                                              settings.spoolerWaits,
-                                              [&signals](const char* line) {
-                                                  signals.setCrashNotice(line);
-                                              });
+    auto made = std::make_unique<CupsSpooler>(
+        interrupts, settings.spoolerModule, settings.spoolerWaits,
+        [&signals](const char* line) { signals.setCrashNotice(line); });
     spooler = made.get();
     return made;
 }
@@ -37,14 +35,15 @@ LinePrinter::LinePrinter(PrinterSettings settings, const ProgramSignals& signals
       signals_(signals),
       interrupts_(signals),
       destination_(destinationFor(settings_, interrupts_, signals, spooler_)),
-      whole_(*destination_, clock, [&signals](const char* line) { signals.setCrashNotice(line); }) {}
+      whole_(*destination_, clock, [&signals](const char* line) { signals.setCrashNotice(line); }) {
+}
 
 PrinterOutcome LinePrinter::open(std::string_view jobName) {
     close();
     if (!settings_.printTo) {
         for (const std::string& path : settings_.devices) {
-            auto device = std::make_unique<DevicePrinter>(path, signals_, settings_.writeWait,
-                                                          breakCheck_);
+            auto device =
+                std::make_unique<DevicePrinter>(path, signals_, settings_.writeWait, breakCheck_);
             PrinterOutcome problem = device->open(jobName);
             if (problem && problem->kind == PrinterFailureKind::DeviceUnavailable) {
                 continue;

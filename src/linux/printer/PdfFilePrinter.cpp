@@ -85,8 +85,8 @@ PrinterOutcome PdfFilePrinter::deliver(const WholeReport& whole, PrintingNotes&)
     const auto keepReason = [](void* context, const char* reason) {
         *static_cast<std::string*>(context) = reason;
     };
-    if (writer->writeReport(temporary_.c_str(), report.data(), report.size(), title.c_str(),
-                            author, created.time_since_epoch().count(), keepReason, &why) != 0) {
+    if (writer->writeReport(temporary_.c_str(), report.data(), report.size(), title.c_str(), author,
+                            created.time_since_epoch().count(), keepReason, &why) != 0) {
         drop();
         return PrinterProblem{PrinterFailureKind::DeviceIoError,
                               "cannot write " + document + ": " + why};

@@ -46,8 +46,7 @@ class FilePrinterTest : public ::testing::Test {
         }
     }
     // Opens a job, prints the text and ends the job.
-    static PrinterOutcome printReport(PrinterPort& printer,
-                                                         const std::string& text) {
+    static PrinterOutcome printReport(PrinterPort& printer, const std::string& text) {
         if (auto failure = printer.open("")) {
             return failure;
         }

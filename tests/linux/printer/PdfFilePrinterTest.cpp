@@ -182,9 +182,8 @@ class PdfFilePrinterTest : public ::testing::Test {
     }
 
     // Prints the report, code page 437, as the console sends it.
-    static PrinterOutcome printReport(PrinterPort& printer,
-                                                         const std::string& name,
-                                                         const std::string& codes) {
+    static PrinterOutcome printReport(PrinterPort& printer, const std::string& name,
+                                      const std::string& codes) {
         if (auto failure = printer.open(name)) {
             return failure;
         }

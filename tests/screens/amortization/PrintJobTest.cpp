@@ -66,6 +66,11 @@ struct SelectionCase {
     const char* shows;
 };
 
+// The case in a failure message and in the test's name.
+void PrintTo(const SelectionCase& c, std::ostream* out) {
+    *out << "answer " << c.answer;
+}
+
 class PrintJobSelectionTest : public PrintJobTest,
                               public ::testing::WithParamInterface<SelectionCase> {};
 
@@ -116,8 +121,7 @@ TEST_F(PrintJobTest, FailedHandOverShowsTheRecoveryAfterTheAnsweredSelection) {
     EXPECT_NE(imageRow(message->image, 23).find("3) QUIT  ? 3"), std::string::npos)
         << imageRow(message->image, 23);
     EXPECT_NE(screenText().find("Enter FIRST PAYMENT Date"), std::string::npos) << screenText();
-    EXPECT_EQ(session.failureNotes,
-              std::vector<std::string>{"recorded: Device unavailable"});
+    EXPECT_EQ(session.failureNotes, std::vector<std::string>{"recorded: Device unavailable"});
 }
 
 TEST_F(PrintJobTest, ContinuedRunIsAJobOfItsOwn) {

@@ -82,8 +82,8 @@ class SchedulerCall {
     // Connects to the scheduler; false with the reason when it cannot.
     bool connect(std::string& why) {
         const int left = static_cast<int>(std::max<long long>(millisecondsLeft().count(), 1));
-        http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                             left, nullptr);
+        http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, left,
+                             nullptr);
         if (http_ == nullptr) {
             why = std::string("no print scheduler answers at ") + cupsServer() + ": " +
                   unreachable(cupsServer());
@@ -320,8 +320,7 @@ void deliver(const VarnoSpoolerCalls& calls, const std::string& destination,
             "the print scheduler got the whole report but gave no answer (" +
             std::string(call.timedOut() ? "none within " + secondsText(call.wait())
                                         : cupsLastErrorString()) +
-            "); it may be queued in " + destination + " (lpstat -o " + destination +
-            " shows it)";
+            "); it may be queued in " + destination + " (lpstat -o " + destination + " shows it)";
         if (cut != varno::spoolerNothingPending) {
             call.note(unknown);
         } else {
