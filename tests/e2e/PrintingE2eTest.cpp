@@ -26,13 +26,19 @@ constexpr milliseconds cutWithin{500};
 
 class PrintingE2eTest : public PrintedRunE2eTest {
   protected:
+    // The private scheduler runs from the start of each test, or it skips.
+    void SetUp() override {
+        PrintedRunE2eTest::SetUp();
+        if (!IsSkipped()) {
+            StartOptions unused;
+            printOnPrivateSpooler(unused);
+        }
+    }
     // The program printing on the private scheduler's `queue`.
     void startOn(const std::string& queue = "varno") {
         StartOptions options;
-        ASSERT_NO_FATAL_FAILURE(printOnPrivateSpooler(options, queue));
-        if (!IsSkipped()) {
-            start(options);
-        }
+        printOnPrivateSpooler(options, queue);
+        start(options);
     }
     // Waits until the queue holds this many jobs.
     std::vector<std::string> reportsOnceThere(std::size_t count,
@@ -69,18 +75,12 @@ class PrintingE2eTest : public PrintedRunE2eTest {
     void recoveryToTheEnd() {
         ASSERT_TRUE(waitForText(17, " Enter FIRST PAYMENT Date of loan"));
         typeKeys("x\r");
-        ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
-        typeKeys("3");
-        EXPECT_EQ(waitForExit(), 0);
-        EXPECT_TRUE(terminalRestored());
+        ASSERT_NO_FATAL_FAILURE(quitFromTheMenu());
     }
 };
 
 TEST_F(PrintingE2eTest, TwoPrintedReportsAreTwoJobsAndTheFirstPrintsWhileTheProgramRuns) {
-    ASSERT_NO_FATAL_FAILURE(startOn());
-    if (IsSkipped()) {
-        return;
-    }
+    startOn();
     ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(1, "first"));
     ASSERT_NO_FATAL_FAILURE(allMonthsToTheSelection());
     // The selection waits: another answer could still add a page.
@@ -107,10 +107,7 @@ TEST_F(PrintingE2eTest, TwoPrintedReportsAreTwoJobsAndTheFirstPrintsWhileTheProg
 }
 
 TEST_F(PrintingE2eTest, SigtermInAPrintedScheduleQueuesNothingAndSaysSo) {
-    ASSERT_NO_FATAL_FAILURE(startOn());
-    if (IsSkipped()) {
-        return;
-    }
+    startOn();
     // A heading left at the months prompt is a report already handed on.
     ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(30, "kept"));
     typeKeys("x\r");
@@ -130,10 +127,7 @@ TEST_F(PrintingE2eTest, SigtermInAPrintedScheduleQueuesNothingAndSaysSo) {
 }
 
 TEST_F(PrintingE2eTest, AnotherSelectionPutsItsPageIntoTheReportsOwnJob) {
-    ASSERT_NO_FATAL_FAILURE(startOn());
-    if (IsSkipped()) {
-        return;
-    }
+    startOn();
     // Six months of 30 years, their pause, then 5: none of the three
     // choices, a balance left, so a new run; left at its confirmation with
     // the minus.
@@ -178,20 +172,12 @@ class RefusingDestinationE2eTest : public PrintingE2eTest,
                                    public ::testing::WithParamInterface<RefusingCase> {};
 
 TEST_P(RefusingDestinationE2eTest, IsAPrinterErrorAtTheHeadingWithItsReasonAtTheEnd) {
-    ASSERT_NO_FATAL_FAILURE(startOn(GetParam().queue));
-    if (IsSkipped()) {
-        return;
-    }
+    startOn(GetParam().queue);
     if (GetParam().rejecting) {
         ASSERT_TRUE(spooler().addQueue(GetParam().queue));
         ASSERT_TRUE(spooler().reject(GetParam().queue));
     }
-    ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
-    typeKeys("2");
-    ASSERT_TRUE(waitForText(17, "Enter FIRST PAYMENT Date of loan"));
-    typeKeys("01/01/1995\r100000\r0\r8.5\r1\r+0\r0\r1\r");
-    ASSERT_TRUE(waitForText(2, "This amortization is for (enter name) "));
-    typeKeys("a\r");
+    ASSERT_NO_FATAL_FAILURE(printedRunToTheName("a"));
     ASSERT_TRUE(waitForText(11, "PRINTER ERROR .... RETURN TO START"));
     // The heading's closing prompt never came.
     EXPECT_FALSE(waitForTextAnywhere("Press any key to continue", milliseconds(100)));
@@ -211,17 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintingE2eTest, StoppedQueueKeepsTheWholeReportAndSaysItWaits) {
-    ASSERT_NO_FATAL_FAILURE(startOn());
-    if (IsSkipped()) {
-        return;
-    }
+    startOn();
     ASSERT_TRUE(spooler().stopQueue("varno"));
     ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(1, "waits"));
     typeKeys("x\r");
-    ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
-    typeKeys("3");
-    EXPECT_EQ(waitForExit(), 0);
-    EXPECT_TRUE(terminalRestored());
+    ASSERT_NO_FATAL_FAILURE(quitFromTheMenu());
     EXPECT_TRUE(saidAfterTheProgram(
         "varno: the print queue varno is stopped: the report waits in it until the queue is "
         "started again (cupsenable varno)"));
@@ -234,10 +214,7 @@ TEST_F(PrintingE2eTest, StoppedQueueKeepsTheWholeReportAndSaysItWaits) {
 // A scheduler that stops answering during the hand-over: the printer error
 // within the bound; a Ctrl+C or a signal ends the wait at once.
 TEST_F(PrintingE2eTest, SchedulerThatStopsAnsweringIsAPrinterErrorWithinTheBound) {
-    ASSERT_NO_FATAL_FAILURE(startOn());
-    if (IsSkipped()) {
-        return;
-    }
+    startOn();
     ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(1, "a"));
     spooler().freeze();
     const auto before = Clock::now();
@@ -273,10 +250,7 @@ void PrintTo(const CutCase& c, std::ostream* out) {
 class CutHandOverE2eTest : public PrintingE2eTest, public ::testing::WithParamInterface<CutCase> {};
 
 TEST_P(CutHandOverE2eTest, EndsTheProgramAtOnceAndSaysWhatBecameOfTheReport) {
-    ASSERT_NO_FATAL_FAILURE(startOn());
-    if (IsSkipped()) {
-        return;
-    }
+    startOn();
     ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(1, "a"));
     const pid_t program = programPid();
     spooler().freeze();
@@ -337,19 +311,11 @@ TEST_F(PrintToFileE2eTest, PrintedRunLeavesTheGoldenReportInTheFile) {
 TEST_F(PrintToFileE2eTest, FileThatCannotBeWrittenIsAPrinterErrorWithItsReasonAtTheEnd) {
     const std::string file = scratchDir() + "/no-such-folder/report.txt";
     startPrintingTo(file);
-    ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
-    typeKeys("2");
-    ASSERT_TRUE(waitForText(17, "Enter FIRST PAYMENT Date of loan"));
-    typeKeys("01/01/1995\r100000\r0\r8.5\r1\r+0\r0\r1\r");
-    ASSERT_TRUE(waitForText(2, "This amortization is for (enter name) "));
-    typeKeys("a\r");
+    ASSERT_NO_FATAL_FAILURE(printedRunToTheName("a"));
     ASSERT_TRUE(waitForText(11, "PRINTER ERROR .... RETURN TO START"));
     ASSERT_TRUE(waitForText(17, " Enter FIRST PAYMENT Date of loan"));
     typeKeys("x\r");
-    ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
-    typeKeys("3");
-    EXPECT_EQ(waitForExit(), 0);
-    EXPECT_TRUE(terminalRestored());
+    ASSERT_NO_FATAL_FAILURE(quitFromTheMenu());
     EXPECT_TRUE(
         saidAfterTheProgram("varno: cannot print to " + file + ": No such file or directory"));
     // With --print-to, no other printer is looked for.

@@ -9,12 +9,12 @@
 
 namespace varno {
 
-namespace {
-
 struct SpoolerEntries {
     VarnoSpoolerPrepare* prepare;
     VarnoSpoolerDeliver* deliver;
 };
+
+namespace {
 
 // The module's entry points, loading it the first time; null, with `why`
 // set, when it cannot be loaded or lacks one. Never unloaded: CUPS's
@@ -104,7 +104,9 @@ std::string spoolerModuleBesideProgram() {
     return path.substr(0, path.rfind('/') + 1) + VARNO_SPOOLER_MODULE_FROM_PROGRAM;
 }
 
-PrinterOutcome CupsSpooler::prepare(PrintingNotes& notes) {
+template <typename Call>
+PrinterOutcome CupsSpooler::callModule(PrintingNotes& notes, std::chrono::milliseconds wait,
+                                       const Call& call) {
     std::string why;
     const SpoolerEntries* spooler = loadSpooler(module_, why);
     if (spooler == nullptr) {
@@ -112,46 +114,38 @@ PrinterOutcome CupsSpooler::prepare(PrintingNotes& notes) {
                               "the print spooler cannot be reached: " + why};
     }
     CallContext context{interrupts_, notes, notice_};
-    const VarnoSpoolerCalls calls{pendingCut,
-                                  addNote,
-                                  setCrashNotice,
-                                  &context,
-                                  (ending_ ? waits_.quit : waits_.check).count(),
-                                  waits_.slice.count()};
-    const std::string named = namedDestination();
-    char found[256] = "";
+    const VarnoSpoolerCalls calls{pendingCut, addNote,      setCrashNotice,
+                                  &context,   wait.count(), waits_.slice.count()};
     VarnoSpoolerOutcome outcome{};
-    spooler->prepare(&calls, named.empty() ? nullptr : named.c_str(), found, sizeof found,
-                     &outcome);
+    call(*spooler, calls, outcome);
     if (outcome.cut != spoolerNothingPending) {
         interrupts_.raise(outcome.cut == spoolerBreakPending ? WaitCut::Break : WaitCut::Ending);
     }
-    destination_ = found;
     return problemOf(outcome);
 }
 
+PrinterOutcome CupsSpooler::prepare(PrintingNotes& notes) {
+    const std::string named = namedDestination();
+    char found[256] = "";
+    PrinterOutcome problem =
+        callModule(notes, ending_ ? waits_.quit : waits_.check,
+                   [&](const SpoolerEntries& spooler, const VarnoSpoolerCalls& calls,
+                       VarnoSpoolerOutcome& outcome) {
+                       spooler.prepare(&calls, named.empty() ? nullptr : named.c_str(), found,
+                                       sizeof found, &outcome);
+                   });
+    destination_ = found;
+    return problem;
+}
+
 PrinterOutcome CupsSpooler::deliver(const WholeReport& report, PrintingNotes& notes) {
-    std::string why;
-    const SpoolerEntries* spooler = loadSpooler(module_, why);
-    if (spooler == nullptr) {
-        return PrinterProblem{PrinterFailureKind::DeviceUnavailable,
-                              "the print spooler cannot be reached: " + why};
-    }
-    CallContext context{interrupts_, notes, notice_};
-    const VarnoSpoolerCalls calls{pendingCut,
-                                  addNote,
-                                  setCrashNotice,
-                                  &context,
-                                  (ending_ ? waits_.quit : waits_.handOver).count(),
-                                  waits_.slice.count()};
     const std::string title(report.title);
-    VarnoSpoolerOutcome outcome{};
-    spooler->deliver(&calls, destination_.c_str(), title.c_str(), report.text.data(),
-                     report.text.size(), &outcome);
-    if (outcome.cut != spoolerNothingPending) {
-        interrupts_.raise(outcome.cut == spoolerBreakPending ? WaitCut::Break : WaitCut::Ending);
-    }
-    return problemOf(outcome);
+    return callModule(notes, ending_ ? waits_.quit : waits_.handOver,
+                      [&](const SpoolerEntries& spooler, const VarnoSpoolerCalls& calls,
+                          VarnoSpoolerOutcome& outcome) {
+                          spooler.deliver(&calls, destination_.c_str(), title.c_str(),
+                                          report.text.data(), report.text.size(), &outcome);
+                      });
 }
 
 }  // namespace varno

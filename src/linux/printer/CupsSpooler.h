@@ -19,6 +19,8 @@
 
 namespace varno {
 
+struct SpoolerEntries;
+
 // Where the program's spooler module is: beside the running program, at the
 // same place relative to it in the build tree and once installed.
 std::string spoolerModuleBesideProgram();
@@ -67,6 +69,12 @@ class CupsSpooler : public ReportDestination {
     const std::string& destination() const { return destination_; }
 
   private:
+    // Loads the module, calls it through `call` with the program's side of
+    // it, bounded by `wait`, and raises what cut the call short.
+    template <typename Call>
+    PrinterOutcome callModule(PrintingNotes& notes, std::chrono::milliseconds wait,
+                              const Call& call);
+
     const PrinterInterrupts& interrupts_;
     std::string module_;
     SpoolerWaits waits_;
