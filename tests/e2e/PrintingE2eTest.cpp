@@ -196,6 +196,21 @@ INSTANTIATE_TEST_SUITE_P(
         RefusingCase{"Rejecting", "closed", true, "the print queue closed does not accept jobs"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A queue that starts refusing jobs while the report prints: the hand-over
+// fails, after the screen the user answered, and nothing is queued.
+TEST_F(PrintingE2eTest, QueueThatRefusesAtTheHandOverIsAPrinterErrorAfterTheAnswer) {
+    startOn();
+    ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(1, "late"));
+    ASSERT_TRUE(spooler().reject("varno"));
+    typeKeys("x\r");
+    ASSERT_TRUE(waitForText(11, "PRINTER ERROR .... RETURN TO START"));
+    // Over the months prompt that was answered.
+    EXPECT_NE(row(4).find("How many months to display/print"), std::string::npos) << screenDump();
+    ASSERT_NO_FATAL_FAILURE(recoveryToTheEnd());
+    EXPECT_TRUE(saidAfterTheProgram("varno: the print queue varno refused the report: "));
+    EXPECT_TRUE(spooledReports().empty());
+}
+
 TEST_F(PrintingE2eTest, StoppedQueueKeepsTheWholeReportAndSaysItWaits) {
     startOn();
     ASSERT_TRUE(spooler().stopQueue("varno"));
