@@ -55,18 +55,16 @@ class CupsSpooler : public ReportDestination {
     // answer in time. A stopped queue takes the report: a note says so.
     PrinterOutcome prepare(PrintingNotes& notes) override;
     // DeviceIoError when the scheduler refuses the job, DeviceTimeout when
-    // it does not take it in time: then no job was made. A Ctrl+C
-    // (BreakTyped) or an ending signal (ProgramExit) cuts it short, with a
-    // note of what became of the report.
+    // it does not take it in time: then no job was made, or, when the whole
+    // report went out and no answer came, the reason says it may be queued.
+    // A Ctrl+C (BreakTyped) or an ending signal (ProgramExit) cuts it short,
+    // with a note of what became of the report.
     PrinterOutcome deliver(const WholeReport& report, PrintingNotes& notes) override;
     // Nothing reached the spooler before the report's end.
     void drop() override {}
 
     // From now on the waits are the end of the program's.
     void programEnds() { ending_ = true; }
-
-    // The destination found at the last start.
-    const std::string& destination() const { return destination_; }
 
   private:
     // Loads the module, calls it through `call` with the program's side of
