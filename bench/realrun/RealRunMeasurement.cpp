@@ -214,14 +214,15 @@ bool measure(const char* title, const std::vector<Step>& steps, bool printed,
     std::printf("    %-34s %6ld calls, %7ld bytes (%.1f calls a year screen)\n",
                 "  of them during the run", tally.terminalInSpan.calls, tally.terminalInSpan.bytes,
                 perYear);
-    if (printed || tally.pipes.calls > 0) {
-        printWrites("the program to the spooler's pipe", tally.pipes);
+    if (tally.pipes.calls > 0) {
+        printWrites("the program to pipes", tally.pipes);
     }
     if (tally.other.calls > 0) {
+        // The report into its memory file, then into the file.
         printWrites("the program elsewhere", tally.other);
     }
-    if (printed || tally.children.calls > 0) {
-        printWrites("the spooler's own processes", tally.children);
+    if (tally.children.calls > 0) {
+        printWrites("the processes it started", tally.children);
     }
     if (!printed) {
         met = met && perYear <= writesPerYearScreenTarget;
