@@ -89,7 +89,6 @@ std::string lineAround(const std::string& text, std::size_t position) {
     return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
-// The peak resident size of a running process, in kB (VmHWM), or -1.
 // A figure of the process's status in kB ("VmHWM", "RssFile"), or -1.
 long statusKb(pid_t pid, const std::string& name) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -104,8 +103,9 @@ long statusKb(pid_t pid, const std::string& name) {
 // The peak resident size less the files mapped now (the program's and its
 // libraries' code, shared with every process that maps them): the memory
 // of the program's own that its run took at most. The spooler module, which
-// the report's start loads, maps CUPS's library and some 30 more.
-long peakResidentKb(pid_t pid) {
+// the report's start loads, maps CUPS's library and some 30 more. Unused in
+// the sanitizer build, whose own memory is no measure of the program's.
+[[maybe_unused]] long peakResidentKb(pid_t pid) {
     const long peak = statusKb(pid, "VmHWM");
     const long files = statusKb(pid, "RssFile");
     return peak < 0 || files < 0 ? -1 : peak - files;

@@ -1,9 +1,7 @@
 #include "linux/display/TerminalDisplay.h"
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "linux/display/Terminfo.h"
 #include "linux/display/TerminfoControls.h"
 #include "platform/CodePage437.h"
 
@@ -14,29 +12,17 @@ namespace {
 constexpr int firstPrintable = 0x20;
 constexpr int lastAscii = 0x7E;
 
-// The terminal's size as it reports it; where it reports none, the size its
-// description gives.
-void terminalSize(int& rows, int& columns) {
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        rows = size.ws_row;
-        columns = size.ws_col;
-        return;
-    }
-    rows = terminfoNumber("lines");
-    columns = terminfoNumber("cols");
-}
-
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(bool unicode, const ProgramSignals& signals,
-                                 TerminalSession& session)
+TerminalDisplay::TerminalDisplay(bool unicode, const TerminalDescription& description,
+                                 const ProgramSignals& signals, TerminalSession& session)
     : unicode_(unicode),
-      model_(terminfoColourModel()),
+      description_(description),
+      model_(terminfoColourModel(description)),
       signals_(signals),
       session_(session),
       planner_(0, 0) {
-    TerminalControls controls = terminfoControls(model_);
+    TerminalControls controls = terminfoControls(description_, model_);
     if (controls.foreground[0].empty()) {
         // Colours the description cannot set with its bold: none at all.
         model_ = ColourModel::None;
@@ -49,7 +35,7 @@ TerminalDisplay::TerminalDisplay(bool unicode, const ProgramSignals& signals,
     }
     const CellLook resting = look(Cell{' ', plainForeground, plainBackground});
     writer_.emplace(std::move(controls), static_cast<CellAppearance&>(*this), resting);
-    terminalSize(rows_, columns_);
+    session_.terminalSize(rows_, columns_);
     planner_.resized(rows_, columns_);
     // A blank screen in the screens' plain colours: the first screen then
     // changes only the cells that show something else.
@@ -57,12 +43,13 @@ TerminalDisplay::TerminalDisplay(bool unicode, const ProgramSignals& signals,
     for (auto& row : blank.cells) {
         row.fill(Cell{' ', plainForeground, plainBackground});
     }
-    draw(planner_.paint(blank));
+    session_.rowsChanged(rows_);
+    paint(blank);
 }
 
 void TerminalDisplay::present(const ScreenImage& image) {
     takeSizeChange();
-    draw(planner_.paint(image));
+    paint(image);
 }
 
 void TerminalDisplay::presentLast(const ScreenImage& image) {
@@ -73,15 +60,26 @@ void TerminalDisplay::presentLast(const ScreenImage& image) {
 
 void TerminalDisplay::followSize() {
     if (takeSizeChange()) {
-        draw(planner_.paint(planner_.image()));
+        paint(planner_.image());
     }
+}
+
+void TerminalDisplay::paint(const ScreenImage& image) {
+    if (session_.loop().output().dropWaitingFrame()) {
+        // The terminal never saw the frame dropped.
+        writer_->forget();
+        planner_.resized(rows_, columns_);
+    }
+    draw(planner_.paint(image));
+    session_.loop().setScreenShows(planner_.showsScreen());
 }
 
 bool TerminalDisplay::takeSizeChange() {
     if (!signals_.takeResize()) {
         return false;
     }
-    terminalSize(rows_, columns_);
+    session_.terminalSize(rows_, columns_);
+    session_.rowsChanged(rows_);
     // The terminal may have cut, moved or lost what it showed, and after a
     // stop its attributes are not known either.
     writer_->forget();

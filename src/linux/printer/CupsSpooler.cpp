@@ -58,7 +58,7 @@ std::string namedDestination() {
 
 // What the module's calls reach of the program during one call.
 struct CallContext {
-    const PrinterInterrupts& interrupts;
+    PrinterInterrupts& interrupts;
     PrintingNotes& notes;
     const CupsSpooler::CrashNotice& notice;
 };

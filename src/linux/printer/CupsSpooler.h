@@ -43,7 +43,7 @@ class CupsSpooler : public ReportDestination {
     using CrashNotice = std::function<void(const char* line)>;
 
     // `module` is the spooler module, loaded at the first report's start.
-    CupsSpooler(const PrinterInterrupts& interrupts, std::string module, SpoolerWaits waits = {},
+    CupsSpooler(PrinterInterrupts& interrupts, std::string module, SpoolerWaits waits = {},
                 CrashNotice notice = {})
         : interrupts_(interrupts),
           module_(std::move(module)),
@@ -73,7 +73,7 @@ class CupsSpooler : public ReportDestination {
     PrinterOutcome callModule(PrintingNotes& notes, std::chrono::milliseconds wait,
                               const Call& call);
 
-    const PrinterInterrupts& interrupts_;
+    PrinterInterrupts& interrupts_;
     std::string module_;
     SpoolerWaits waits_;
     CrashNotice notice_;

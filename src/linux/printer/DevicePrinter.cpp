@@ -46,8 +46,8 @@ PrinterOutcome DevicePrinter::send(std::uint8_t byte) {
         return problem(PrinterFailureKind::DeviceUnavailable, "not open");
     }
     const char character = static_cast<char>(byte);
-    const int error = writeWithin(fd_, std::string_view(&character, 1), writeWait_,
-                                  SignalWait(signals_, breakCheck_));
+    const int error =
+        writeWithin(fd_, std::string_view(&character, 1), writeWait_, loop_.breakableWait());
     if (error == 0) {
         return std::nullopt;
     }

@@ -9,7 +9,7 @@ namespace varno {
 namespace {
 
 std::unique_ptr<ReportDestination> destinationFor(const PrinterSettings& settings,
-                                                  const PrinterInterrupts& interrupts,
+                                                  PrinterInterrupts& interrupts,
                                                   const ProgramSignals& signals,
                                                   CupsSpooler*& spooler) {
     if (settings.printTo) {
@@ -30,20 +30,19 @@ PrinterSettings systemPrinterSettings(std::optional<std::string> printTo) {
     return settings;
 }
 
-LinePrinter::LinePrinter(PrinterSettings settings, const ProgramSignals& signals, Clock& clock)
+LinePrinter::LinePrinter(PrinterSettings settings, EventLoop& loop, Clock& clock)
     : settings_(std::move(settings)),
-      signals_(signals),
-      interrupts_(signals),
-      destination_(destinationFor(settings_, interrupts_, signals, spooler_)),
-      whole_(*destination_, clock, [&signals](const char* line) { signals.setCrashNotice(line); }) {
-}
+      loop_(loop),
+      interrupts_(loop),
+      destination_(destinationFor(settings_, interrupts_, loop.signals(), spooler_)),
+      whole_(*destination_, clock,
+             [&signals = loop.signals()](const char* line) { signals.setCrashNotice(line); }) {}
 
 PrinterOutcome LinePrinter::open(std::string_view jobName) {
     close();
     if (!settings_.printTo) {
         for (const std::string& path : settings_.devices) {
-            auto device =
-                std::make_unique<DevicePrinter>(path, signals_, settings_.writeWait, breakCheck_);
+            auto device = std::make_unique<DevicePrinter>(path, loop_, settings_.writeWait);
             PrinterOutcome problem = device->open(jobName);
             if (problem && problem->kind == PrinterFailureKind::DeviceUnavailable) {
                 continue;
@@ -85,11 +84,6 @@ void LinePrinter::close() {
         active_ = nullptr;
     }
     device_.reset();
-}
-
-void LinePrinter::watchBreak(PrinterInterrupts::BreakCheck breakCheck) {
-    breakCheck_ = breakCheck;
-    interrupts_.watchBreak(std::move(breakCheck));
 }
 
 std::vector<std::string> LinePrinter::finish(bool unfinished) {

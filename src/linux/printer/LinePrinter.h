@@ -14,7 +14,7 @@
 #include "linux/printer/PrinterInterrupts.h"
 #include "linux/printer/PrinterTimeouts.h"
 #include "linux/printer/ReportFile.h"
-#include "linux/system/ProgramSignals.h"
+#include "linux/system/EventLoop.h"
 #include "platform/Clock.h"
 #include "platform/PrinterPort.h"
 #include "printing/WholeReportPrinter.h"
@@ -39,7 +39,8 @@ PrinterSettings systemPrinterSettings(std::optional<std::string> printTo);
 
 class LinePrinter : public PrinterPort {
   public:
-    LinePrinter(PrinterSettings settings, const ProgramSignals& signals, Clock& clock);
+    // Its waits are those of `loop`: a Ctrl+C or a signal cuts them short.
+    LinePrinter(PrinterSettings settings, EventLoop& loop, Clock& clock);
 
     // Chooses again at every opening, so that a printer plugged in or
     // switched on after a failure is found.
@@ -55,15 +56,10 @@ class LinePrinter : public PrinterPort {
     // line once.
     std::vector<std::string> finish(bool unfinished);
 
-    // From now on a Ctrl+C that the check finds cuts short a wait for the
-    // printer or the spooler (BreakTyped).
-    void watchBreak(PrinterInterrupts::BreakCheck breakCheck);
-
   private:
     PrinterSettings settings_;
-    const ProgramSignals& signals_;
+    EventLoop& loop_;
     PrinterInterrupts interrupts_;
-    PrinterInterrupts::BreakCheck breakCheck_;
     std::unique_ptr<DevicePrinter> device_;
     // The spooler, when reports go to it (before the destination, which sets it).
     CupsSpooler* spooler_ = nullptr;

@@ -5,17 +5,19 @@
 
 namespace varno {
 
-void PrinterInterrupts::fromNow() {
-    countBefore_ = signals_.terminationCount();
-    breakCheck_ = {};
-}
-
-WaitCut PrinterInterrupts::pending() const {
-    if (signals_.terminationCount() != countBefore_) {
-        return WaitCut::Ending;
-    }
-    if (breakCheck_ && breakCheck_()) {
+WaitCut PrinterInterrupts::pending() {
+    try {
+        // A look without sleeping: a Ctrl+C among the keys read, or a signal.
+        if (ending_) {
+            ending_->sleep(-1, 0, std::chrono::milliseconds(0));
+        } else {
+            loop_.breakableWait().sleep(-1, 0, std::chrono::milliseconds(0));
+        }
+    } catch (const BreakTyped&) {
         return WaitCut::Break;
+    } catch (const ProgramExit& exit) {
+        endingStatus_ = exit.status();
+        return WaitCut::Ending;
     }
     return WaitCut::None;
 }
@@ -24,7 +26,7 @@ void PrinterInterrupts::raise(WaitCut cut) const {
     if (cut == WaitCut::Break) {
         throw BreakTyped{};
     }
-    throw ProgramExit(exitStatusForSignal(signals_.terminationSignal()));
+    throw ProgramExit(endingStatus_);
 }
 
 }  // namespace varno

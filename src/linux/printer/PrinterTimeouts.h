@@ -23,6 +23,6 @@ constexpr std::chrono::milliseconds spoolerQuitWait{5000};
 
 // How long the spooler's library waits at a time before the program looks
 // for a Ctrl+C, an ending signal and the time left.
-constexpr std::chrono::milliseconds spoolerWaitSlice{100};
+constexpr std::chrono::milliseconds spoolerWaitSlice{50};
 
 }  // namespace varno

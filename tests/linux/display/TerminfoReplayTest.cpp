@@ -15,7 +15,7 @@
 #include "linux/display/LoadedDescription.h"
 #include "linux/display/ProgramFrames.h"
 #include "linux/display/ReplayedTerminal.h"
-#include "linux/display/Terminfo.h"
+#include "linux/display/TerminfoDescription.h"
 #include "platform/CodePage437.h"
 
 namespace varno {
@@ -212,9 +212,10 @@ class OnDescription : public ::testing::TestWithParam<Description> {
             GTEST_SKIP() << "the terminal description " << GetParam().name
                          << " is not installed (Debian: ncurses-term)";
         }
-        margins_.autoMargins = terminfoFlag("am");
-        margins_.waitsToWrap = terminfoFlag("xenl");
-        margins_.erasesInColour = terminfoFlag("bce");
+        const TerminalDescription read = readLoadedDescription(STDERR_FILENO);
+        margins_.autoMargins = read.flag(TermFlag::AutoMargins);
+        margins_.waitsToWrap = read.flag(TermFlag::WrapWaits);
+        margins_.erasesInColour = read.flag(TermFlag::ErasesInColour);
         cornerScrolls_ = margins_.autoMargins && !margins_.waitsToWrap;
     }
 

@@ -19,7 +19,9 @@
 #include "linux/printer/DevicePrinter.h"
 #include "linux/printer/LinePrinter.h"
 #include "linux/printer/WholeReportFile.h"
+#include "linux/system/EventLoop.h"
 #include "linux/system/ProgramSignals.h"
+#include "linux/system/TerminalOutput.h"
 #include "platform/Failures.h"
 
 namespace varno {
@@ -69,8 +71,11 @@ class PrinterBackendTest : public ::testing::Test {
         }
         return std::nullopt;
     }
-    // The program's signals: the waits of the backends watch them.
+    // The program's signals and its loop: the waits of the backends are the
+    // loop's, with no terminal behind it.
     ProgramSignals signals;
+    TerminalOutput output{-1};
+    EventLoop loop{signals, output};
     std::filesystem::path dir_;
 };
 
@@ -79,7 +84,7 @@ class PrinterBackendTest : public ::testing::Test {
 TEST_F(PrinterBackendTest, DeviceTakesEveryByteAsItIsPrinted) {
     const auto device = dir_ / "lp0";
     std::ofstream(device).close();
-    DevicePrinter printer(device.string(), signals, shortWrite);
+    DevicePrinter printer(device.string(), loop, shortWrite);
     // A file has no printer status (ENOTTY): it counts as ready.
     ASSERT_EQ(printer.open(""), std::nullopt);
     sendText(printer, "Hi \x9c");
@@ -92,9 +97,9 @@ TEST_F(PrinterBackendTest, DeviceTakesEveryByteAsItIsPrinted) {
 }
 
 TEST_F(PrinterBackendTest, DeviceThatCannotBeOpenedIsUnavailable) {
-    DevicePrinter missing((dir_ / "no-such-device").string(), signals, shortWrite);
+    DevicePrinter missing((dir_ / "no-such-device").string(), loop, shortWrite);
     EXPECT_EQ(missing.open(""), PrinterFailureKind::DeviceUnavailable);
-    DevicePrinter directory(dir_.string(), signals, shortWrite);
+    DevicePrinter directory(dir_.string(), loop, shortWrite);
     EXPECT_EQ(directory.open(""), PrinterFailureKind::DeviceUnavailable);
 }
 
@@ -104,7 +109,7 @@ TEST_F(PrinterBackendTest, DeviceThatStopsTakingBytesTimesOutInsteadOfHanging) {
     int slave = -1;
     char name[256];
     ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
-    DevicePrinter printer(name, signals, shortWrite);
+    DevicePrinter printer(name, loop, shortWrite);
     ASSERT_EQ(printer.open(""), std::nullopt);
     const auto before = Clock::now();
     EXPECT_EQ(sendUntilFailure(printer), PrinterFailureKind::DeviceTimeout);
@@ -133,7 +138,7 @@ class LinePrinterTest : public PrinterBackendTest {
 TEST_F(LinePrinterTest, UsesTheFirstDeviceThatOpens) {
     const auto device = dir_ / "usblp0";
     std::ofstream(device).close();
-    LinePrinter printer(settings({(dir_ / "lp0").string(), device.string()}), signals, clock);
+    LinePrinter printer(settings({(dir_ / "lp0").string(), device.string()}), loop, clock);
     ASSERT_EQ(printer.open(""), std::nullopt);
     sendText(printer, "ok");
     EXPECT_EQ(printer.endJob(), std::nullopt);
@@ -145,7 +150,7 @@ TEST_F(LinePrinterTest, WithNoDeviceAndNoSchedulerIsDeviceUnavailableAndSaysWhat
     // A scheduler's socket where none listens.
     const std::string socket = (dir_ / "no-cupsd.sock").string();
     setenv("CUPS_SERVER", socket.c_str(), 1);
-    LinePrinter printer(settings({(dir_ / "lp0").string()}), signals, clock);
+    LinePrinter printer(settings({(dir_ / "lp0").string()}), loop, clock);
     const PrinterOutcome problem = printer.open("");
     ASSERT_EQ(problem, PrinterFailureKind::DeviceUnavailable);
     EXPECT_EQ(problem->reason.rfind("no printer: no /dev/lp0 or /dev/usb/lp0 to write to, and no "
@@ -164,7 +169,7 @@ TEST_F(LinePrinterTest, FileNamedByTheUserIsUsedInsteadOfAnyPrinter) {
     std::ofstream(device).close();
     PrinterSettings made = settings({device.string()});
     made.printTo = (dir_ / "report.txt").string();
-    LinePrinter printer(made, signals, clock);
+    LinePrinter printer(made, loop, clock);
     ASSERT_EQ(printer.open(""), std::nullopt);
     sendText(printer, "report\r\n");
     ASSERT_EQ(printer.endJob(), std::nullopt);
@@ -176,7 +181,7 @@ TEST_F(LinePrinterTest, FileNamedByTheUserIsUsedInsteadOfAnyPrinter) {
 TEST_F(LinePrinterTest, ReportCutOffByTheProgramsEndIsNotWrittenAndSaysSo) {
     PrinterSettings made = settings({});
     made.printTo = (dir_ / "report.txt").string();
-    LinePrinter printer(made, signals, clock);
+    LinePrinter printer(made, loop, clock);
     ASSERT_EQ(printer.open(""), std::nullopt);
     sendText(printer, "half a report\r\n");
     EXPECT_EQ(printer.finish(true),

@@ -30,8 +30,8 @@ using std::chrono::milliseconds;
 // What one write to the scheduler takes at most: small enough for the
 // socket to take at once, so that the clock is looked at between pieces.
 constexpr std::size_t pieceSize = 16 * 1024;
-// After the whole report was sent, how long a break or a signal still lets
-// the scheduler answer, so that the user is told what became of the report.
+// After the whole report was sent, how long a break or the time running out
+// still lets the scheduler answer, so that the user is told what became of it.
 constexpr milliseconds answerGrace{200};
 
 // Said by the crash handler once the whole report has gone to the scheduler.
@@ -293,8 +293,10 @@ void deliver(const VarnoSpoolerCalls& calls, const std::string& destination,
     call.crashNotice(sentAtCrash);
     ipp_t* response = cupsGetResponse(call.http(), resource.c_str());
     const int cut = call.cut();
-    if (response == nullptr && (cut != varno::spoolerNothingPending || call.timedOut())) {
-        // The scheduler has the whole report; a last moment for its answer.
+    if (response == nullptr && cut != varno::spoolerEndingPending) {
+        // The scheduler has the whole report: a last moment for its answer,
+        // so that the user is told what became of it. A signal that asks the
+        // program to end gets none: the program ends at once.
         call.allowGrace(answerGrace);
         response = cupsGetResponse(call.http(), resource.c_str());
     }
