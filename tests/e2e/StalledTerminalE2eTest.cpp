@@ -22,9 +22,9 @@
 #include <string>
 #include <thread>
 
+#include "e2e/PrivateSpooler.h"
 #include "e2e/ThirtyYearRun.h"
 #include "e2e/TmuxSession.h"
-#include "e2e/PrivateSpooler.h"
 #include "e2e/VarnoE2eTest.h"
 
 namespace varno::e2e {
