@@ -91,7 +91,7 @@ TEST_F(PrintToFileWholeE2eTest, SigtermInASecondReportLeavesTheFileWithTheFirstW
     ASSERT_EQ(kill(program, SIGTERM), 0);
     EXPECT_EQ(waitForExit(), 128 + SIGTERM);
     EXPECT_TRUE(terminalRestored());
-    EXPECT_TRUE(saidAfterTheProgram("varno: the unfinished report was not printed into " + file));
+    EXPECT_TRUE(saidAfterTheProgram("varno: the unfinished report was not printed"));
     EXPECT_EQ(fileText(file), first);
     // Nothing else is left beside it.
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"report.txt"});
@@ -143,6 +143,9 @@ TEST_P(PrintToFileLimitE2eTest, FileSizeLimitIsAPrinterErrorAndLeavesTheFileAsIt
     }
     ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(1, "limited"));
     typeKeys("\r");
+    // The report ends once the end-of-schedule selection is answered.
+    ASSERT_TRUE(waitForText(22, "SELECTION:", milliseconds(20000)));
+    typeKeys("2\r");
     ASSERT_TRUE(waitForText(11, "PRINTER ERROR .... RETURN TO START", milliseconds(20000)));
     ASSERT_NO_FATAL_FAILURE(fromThePrinterErrorToTheEnd());
     EXPECT_EQ(waitForExit(), 0);
@@ -188,7 +191,7 @@ TEST_P(PrintToFileCrashE2eTest, CrashInAReportLeavesTheFileAsItWasAndSaysSo) {
     ASSERT_EQ(kill(program, GetParam().signal), 0);
     EXPECT_EQ(waitForExit(), 128 + GetParam().signal);
     if (*GetParam().said != '\0') {
-        EXPECT_TRUE(saidAfterTheProgram(std::string(GetParam().said) + file));
+        EXPECT_TRUE(saidAfterTheProgram(GetParam().said));
     }
     EXPECT_EQ(fileText(file), "an older session's report\r\n");
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{GetParam().file});
@@ -198,10 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
     Signals, PrintToFileCrashE2eTest,
     ::testing::Values(CrashCase{"TextKill", "report.txt", SIGKILL, ""},
                       CrashCase{"TextUsr1", "report.txt", SIGUSR1,
-                                "varno: the unfinished report was not printed into "},
+                                "varno: the unfinished report was not printed"},
                       CrashCase{"PdfKill", "report.pdf", SIGKILL, ""},
                       CrashCase{"PdfUsr1", "report.pdf", SIGUSR1,
-                                "varno: the unfinished report was not printed: no "}),
+                                "varno: the unfinished report was not printed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The sanitizers' own checks open descriptors (a pipe to test memory) and

@@ -158,10 +158,11 @@ TEST_F(PrintToPdfE2eTest, EachReportIsADocumentOfItsOwnNumberedAfterTheFirst) {
     startPrintingTo(file, "letter");
     ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(1, "first"));
     ASSERT_NO_FATAL_FAILURE(allMonthsToTheSelection());
-    // The first document is there while the program runs on.
-    ASSERT_TRUE(fileAppears(file));
-    // Continued: the second run is a report, and a document, of its own.
+    // Continued: the first report ends with the answer, and its document is
+    // there while the program runs on; the second run is a report, and a
+    // document, of its own.
     typeKeys("1\r");
+    ASSERT_TRUE(fileAppears(file));
     ASSERT_NO_FATAL_FAILURE(printedFromTheConfirmation("second"));
     ASSERT_NO_FATAL_FAILURE(allMonthsToTheSelection());
     typeKeys("3\r");
@@ -190,8 +191,7 @@ TEST_F(PrintToPdfE2eTest, SigtermInAPrintedScheduleLeavesNoDocument) {
     ASSERT_EQ(kill(program, SIGTERM), 0);
     EXPECT_EQ(waitForExit(), 128 + SIGTERM);
     EXPECT_TRUE(terminalRestored());
-    EXPECT_TRUE(saidAfterTheProgram("varno: the unfinished report was not printed: no " + file +
-                                    " was written"));
+    EXPECT_TRUE(saidAfterTheProgram("varno: the unfinished report was not printed"));
     EXPECT_TRUE(namesIn(folder).empty());
 }
 

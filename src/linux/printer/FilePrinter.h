@@ -18,41 +18,34 @@
 
 #include "linux/printer/FileStore.h"
 #include "linux/printer/ReportFile.h"
-#include "printing/JobCollector.h"
 
 namespace varno {
 
 class FilePrinter : public ReportFile {
   public:
     explicit FilePrinter(std::string path);
-    ~FilePrinter() override { close(); }
+    ~FilePrinter() override { release(); }
     FilePrinter(const FilePrinter&) = delete;
     FilePrinter& operator=(const FilePrinter&) = delete;
 
     // Opens and locks the file, and makes what storing the report needs:
     // DeviceUnavailable when it cannot be opened for writing, is not a
     // regular file, another program holds it, or its folder takes no file.
-    std::optional<PrinterFailureKind> open(std::string_view jobName) override;
-    // Collects the character; DeviceUnavailable with no job open.
-    std::optional<PrinterFailureKind> send(std::uint8_t byte) override;
+    PrinterOutcome prepare(PrintingNotes& notes) override;
     // Stores the report whole: DeviceIoError, the file as it was before the
     // report, when it cannot be written or its name no longer leads to it.
-    std::optional<PrinterFailureKind> endJob() override;
-    // Drops the job after a failure, unwritten.
-    void close() override;
-
-    std::vector<std::string> finish(bool unfinished) override;
+    PrinterOutcome deliver(const WholeReport& report, PrintingNotes& notes) override;
+    // Nothing of a report reaches the file before its end: what its start
+    // made goes, unnamed.
+    void drop() override { store_.drop(); }
+    // Lets go of the file and its lock.
+    void release() override { store_.release(); }
 
   private:
     std::string path_;
     FileStore store_;
-    // Said on standard error by a crash while a report is under way.
-    std::string crashNotice_;
     // A report has been stored: later ones are appended.
     bool stored_ = false;
-    bool jobOpen_ = false;
-    JobCollector text_;
-    std::vector<std::string> problems_;
 };
 
 }  // namespace varno

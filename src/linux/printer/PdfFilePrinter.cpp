@@ -1,14 +1,7 @@
 #include "linux/printer/PdfFilePrinter.h"
 
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
 #include <utility>
-
-#include "linux/system/ProgramSignals.h"
-#include "printing/JobTitle.h"
 
 namespace varno {
 
@@ -16,13 +9,6 @@ namespace {
 
 constexpr std::size_t extensionLength = 4;  // ".pdf"
 constexpr const char* author = "VARNO " VARNO_VERSION;
-
-std::tm localTimeNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
 
 }  // namespace
 
@@ -35,7 +21,7 @@ std::string pdfDocumentName(const std::string& path, int number) {
 }
 
 PdfFilePrinter::~PdfFilePrinter() {
-    dropDocument();
+    release();
     if (fontsLoaded_) {
         std::string ignored;
         if (const PdfWriterEntries* writer = loadPdfWriter(writer_, ignored)) {
@@ -44,39 +30,36 @@ PdfFilePrinter::~PdfFilePrinter() {
     }
 }
 
-std::optional<PrinterFailureKind> PdfFilePrinter::open(std::string_view jobName) {
-    close();
+PrinterOutcome PdfFilePrinter::prepare(PrintingNotes&) {
+    drop();
     const std::string document = pdfDocumentName(path_, written_ + 1);
     std::string why;
     const PdfWriterEntries* writer = loadPdfWriter(writer_, why);
     if (writer == nullptr) {
-        problems_.push_back("cannot print to " + document + ": " + why);
-        return PrinterFailureKind::DeviceUnavailable;
+        return PrinterProblem{PrinterFailureKind::DeviceUnavailable,
+                              "cannot print to " + document + ": " + why};
     }
     auto store = std::make_unique<FileStore>(document);
     if (std::optional<std::string> failed = store->prepare()) {
-        problems_.push_back("cannot print to " + document + ": " + *failed);
-        return PrinterFailureKind::DeviceUnavailable;
+        return PrinterProblem{PrinterFailureKind::DeviceUnavailable,
+                              "cannot print to " + document + ": " + *failed};
     }
     // An empty document written now into the file the report's goes to:
     // the font, fontconfig's files and the file itself are found at the
     // report's start, with the descriptors the end will have.
     std::vector<std::string> ignored;
-    if (std::optional<std::string> failed = writeDocument(*writer, *store, "", ignored)) {
-        problems_.push_back("cannot print to " + document + ": " + *failed);
-        return PrinterFailureKind::DeviceUnavailable;
+    if (std::optional<std::string> failed = writeDocument(*writer, *store, "", "", ignored)) {
+        return PrinterProblem{PrinterFailureKind::DeviceUnavailable,
+                              "cannot print to " + document + ": " + *failed};
     }
     document_ = std::move(store);
-    title_ = printJobTitle(jobName, localTimeNow());
-    crashNotice_ =
-        "varno: the unfinished report was not printed: no " + document + " was written\n";
-    ProgramSignals::setCrashNotice(crashNotice_.c_str());
     return std::nullopt;
 }
 
 std::optional<std::string> PdfFilePrinter::writeDocument(const PdfWriterEntries& writer,
                                                          const FileStore& store,
-                                                         const std::string& report,
+                                                         std::string_view report,
+                                                         const std::string& title,
                                                          std::vector<std::string>& said) {
     const auto created = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     fontsLoaded_ = true;
@@ -84,7 +67,7 @@ std::optional<std::string> PdfFilePrinter::writeDocument(const PdfWriterEntries&
         static_cast<std::vector<std::string>*>(context)->push_back(line);
     };
     const std::string into = store.contentPath();
-    if (writer.writeReport(into.c_str(), report.data(), report.size(), title_.c_str(), author,
+    if (writer.writeReport(into.c_str(), report.data(), report.size(), title.c_str(), author,
                            created.time_since_epoch().count(), keep, &said) == 0) {
         return std::nullopt;
     }
@@ -99,19 +82,10 @@ std::optional<std::string> PdfFilePrinter::writeDocument(const PdfWriterEntries&
     return why;
 }
 
-std::optional<PrinterFailureKind> PdfFilePrinter::send(std::uint8_t byte) {
+PrinterOutcome PdfFilePrinter::deliver(const WholeReport& whole, PrintingNotes& notes) {
     if (!document_) {
-        return PrinterFailureKind::DeviceUnavailable;
+        return PrinterProblem{PrinterFailureKind::DeviceUnavailable, "no report under way"};
     }
-    text_.add(byte);
-    return std::nullopt;
-}
-
-std::optional<PrinterFailureKind> PdfFilePrinter::endJob() {
-    if (!document_) {
-        return std::nullopt;
-    }
-    const std::string report = text_.finish();
     const std::string document = pdfDocumentName(path_, written_ + 1);
     std::string why;
     const PdfWriterEntries* writer = loadPdfWriter(writer_, why);
@@ -119,49 +93,35 @@ std::optional<PrinterFailureKind> PdfFilePrinter::endJob() {
     // it took instead of what the system asked for (a paper, a font).
     std::vector<std::string> said;
     std::optional<std::string> failed =
-        writer == nullptr ? std::optional(why) : writeDocument(*writer, *document_, report, said);
+        writer == nullptr
+            ? std::optional(why)
+            : writeDocument(*writer, *document_, whole.text, std::string(whole.title), said);
     if (!failed) {
         for (const std::string& line : said) {
-            problems_.push_back(document + ": " + line);
+            notes.push_back(document + ": " + line);
         }
         failed = document_->commit();
     }
     if (failed) {
-        problems_.push_back("cannot write " + document + ": " + *failed);
-        close();
-        return PrinterFailureKind::DeviceIoError;
+        drop();
+        return PrinterProblem{PrinterFailureKind::DeviceIoError,
+                              "cannot write " + document + ": " + *failed};
     }
-    ProgramSignals::setCrashNotice(nullptr);
     if (written_ == 0) {
         first_ = std::move(document_);
     }
-    close();
+    drop();
     ++written_;
     return std::nullopt;
 }
 
-void PdfFilePrinter::close() {
-    dropDocument();
-    text_.discard();
+void PdfFilePrinter::drop() {
+    document_.reset();
 }
 
-void PdfFilePrinter::dropDocument() {
-    if (document_) {
-        ProgramSignals::setCrashNotice(nullptr);
-        document_.reset();
-    }
-}
-
-std::vector<std::string> PdfFilePrinter::finish(bool unfinished) {
-    if (document_ && unfinished) {
-        problems_.push_back("the unfinished report was not printed: no " +
-                            pdfDocumentName(path_, written_ + 1) + " was written");
-        close();
-    } else {
-        endJob();
-    }
+void PdfFilePrinter::release() {
+    drop();
     first_.reset();
-    return std::exchange(problems_, {});
 }
 
 }  // namespace varno

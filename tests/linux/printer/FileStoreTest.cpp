@@ -378,9 +378,19 @@ TEST_F(FileStoreTest, KillAtAnyMomentLeavesWholeReportsOnly) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        const std::vector<std::string> left = names(dir_);
+        std::vector<std::string> left = names(dir_);
         if (left.empty()) {
             continue;
+        }
+        // A kill between naming the whole new content and renaming it over
+        // the file leaves it under its hidden name: the next program that
+        // prints there removes it.
+        if (left.size() == 2 && left[0].starts_with(".r.txt.")) {
+            EXPECT_EQ(read(dir_ / left[0]).size() % report.size(), 0u);
+            FileStore next(path.string());
+            EXPECT_EQ(next.prepare(), std::nullopt);
+            next.release();
+            left = names(dir_);
         }
         EXPECT_EQ(left, std::vector<std::string>{"r.txt"});
         const std::string stored = read(path);

@@ -3,6 +3,7 @@
 // the report's pages and characters, the spooler job's title, the system's
 // paper; a report cut off or failed leaves no document and nothing hidden.
 #include "linux/printer/PdfFilePrinter.h"
+#include "linux/printer/WholeReportFile.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -181,9 +182,8 @@ class PdfFilePrinterTest : public ::testing::Test {
     }
 
     // Prints the report, code page 437, as the console sends it.
-    static std::optional<PrinterFailureKind> printReport(PrinterPort& printer,
-                                                         const std::string& name,
-                                                         const std::string& codes) {
+    static PrinterOutcome printReport(PrinterPort& printer, const std::string& name,
+                                      const std::string& codes) {
         if (auto failure = printer.open(name)) {
             return failure;
         }
@@ -249,7 +249,7 @@ TEST_P(PdfPaperTest, EachReportIsADocumentOfItsOwnWithItsPagesTitleAndPaper) {
     const std::string first = "\r\n\r\n  name \xdb" + highCodes() + "\r\n\x0c\r\nx\r\n\x0c\r\n";
     const std::string second = "second  report\r\n";
     const auto before = std::chrono::system_clock::now() - std::chrono::seconds(1);
-    PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
+    WholeReportFile<PdfFilePrinter> printer(path.string(), VARNO_PDF_WRITER);
     ASSERT_EQ(
         printReport(printer, "  b\x94rje \xc9\xcd\xbb \x80\x9c \xb0\xb1\xb2 \xe0\xe1 \xf1\xf8\xfd ",
                     first),
@@ -297,7 +297,7 @@ TEST_F(PdfFilePrinterTest, GoldenReportReadsBackPageForPage) {
     std::string golden = read(VARNO_GOLDEN_REPORT);
     ASSERT_FALSE(golden.empty());
     const auto path = dir_ / "golden.pdf";
-    PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
+    WholeReportFile<PdfFilePrinter> printer(path.string(), VARNO_PDF_WRITER);
     ASSERT_EQ(printReport(printer, "A. BORROWER", golden), std::nullopt);
     EXPECT_TRUE(printer.finish(false).empty());
     EXPECT_EQ(pdfInfo(path).at("Pages"), "11");
@@ -307,7 +307,7 @@ TEST_F(PdfFilePrinterTest, GoldenReportReadsBackPageForPage) {
 TEST_F(PdfFilePrinterTest, DocumentHasTheModeTheUsersUmaskLeaves) {
     const auto path = dir_ / "report.pdf";
     const mode_t previous = umask(027);
-    PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
+    WholeReportFile<PdfFilePrinter> printer(path.string(), VARNO_PDF_WRITER);
     const auto printed = printReport(printer, "", "a report\r\n");
     umask(previous);
     ASSERT_EQ(printed, std::nullopt);
@@ -321,18 +321,16 @@ TEST_F(PdfFilePrinterTest, ReportCutOffOrDroppedLeavesNoDocumentAndTheEarlierOne
         SCOPED_TRACE(cutAtTheEnd ? "cut off at the end" : "dropped after a failure");
         const auto path = dir_ / "report.pdf";
         std::ofstream(path) << "an older session's document";
-        PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
+        WholeReportFile<PdfFilePrinter> printer(path.string(), VARNO_PDF_WRITER);
         ASSERT_EQ(printer.open(""), std::nullopt);
         sendText(printer, "cut\r\nhal");
         if (!cutAtTheEnd) {
             printer.close();
         }
         const std::vector<std::string> problems = printer.finish(cutAtTheEnd);
-        EXPECT_EQ(problems,
-                  cutAtTheEnd
-                      ? std::vector<std::string>{"the unfinished report was not printed: no " +
-                                                 path.string() + " was written"}
-                      : std::vector<std::string>{});
+        EXPECT_EQ(problems, std::vector<std::string>{
+                                cutAtTheEnd ? "the unfinished report was not printed"
+                                            : "a report cut off by a failure was not printed"});
         EXPECT_EQ(names(), std::vector<std::string>{"report.pdf"});
         EXPECT_EQ(read(path), "an older session's document");
     }
@@ -340,9 +338,8 @@ TEST_F(PdfFilePrinterTest, ReportCutOffOrDroppedLeavesNoDocumentAndTheEarlierOne
 
 TEST_F(PdfFilePrinterTest, DocumentThatCannotBeWrittenIsAPrinterFailureWithItsReason) {
     const auto missing = dir_ / "no-such-folder" / "report.pdf";
-    PdfFilePrinter nowhere(missing.string(), VARNO_PDF_WRITER);
+    WholeReportFile<PdfFilePrinter> nowhere(missing.string(), VARNO_PDF_WRITER);
     EXPECT_EQ(nowhere.open(""), PrinterFailureKind::DeviceUnavailable);
-    EXPECT_EQ(nowhere.send('x'), PrinterFailureKind::DeviceUnavailable);
     EXPECT_EQ(nowhere.finish(false),
               std::vector<std::string>{"cannot print to " + missing.string() +
                                        ": No such file or directory"});
@@ -351,7 +348,7 @@ TEST_F(PdfFilePrinterTest, DocumentThatCannotBeWrittenIsAPrinterFailureWithItsRe
     // little for an empty document fails at the heading, too little for the
     // report at its end.
     const auto path = dir_ / "report.pdf";
-    PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
+    WholeReportFile<PdfFilePrinter> printer(path.string(), VARNO_PDF_WRITER);
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
     const sighandler_t previousSignal = signal(SIGXFSZ, SIG_IGN);
@@ -383,7 +380,7 @@ TEST_F(PdfFilePrinterTest, DocumentThatCannotBeWrittenIsAPrinterFailureWithItsRe
 TEST_F(PdfFilePrinterTest, MissingPdfWriterIsAPrinterFailureWithItsReasonAndLeavesNoDocument) {
     const auto path = dir_ / "report.pdf";
     const auto writer = dir_ / "no-such-writer.so";
-    PdfFilePrinter printer(path.string(), writer.string());
+    WholeReportFile<PdfFilePrinter> printer(path.string(), writer.string());
     EXPECT_EQ(printer.open(""), PrinterFailureKind::DeviceUnavailable);
     const std::vector<std::string> problems = printer.finish(false);
     ASSERT_EQ(problems.size(), 1U);
@@ -398,22 +395,24 @@ TEST_F(PdfFilePrinterTest, MissingPdfWriterIsAPrinterFailureWithItsReasonAndLeav
 TEST_F(PdfFilePrinterTest, SecondProgramOnTheDocumentIsRefusedUntilTheFirstEnds) {
     const auto path = dir_ / "report.pdf";
     std::ofstream(path) << "an older session's document";
-    PdfFilePrinter first(path.string(), VARNO_PDF_WRITER);
+    WholeReportFile<PdfFilePrinter> first(path.string(), VARNO_PDF_WRITER);
     ASSERT_EQ(printReport(first, "", "first\r\n"), std::nullopt);
     const std::string firstDocument = read(path);
     for (int round = 0; round < 2; ++round) {
-        PdfFilePrinter second(path.string(), VARNO_PDF_WRITER);
+        WholeReportFile<PdfFilePrinter> second(path.string(), VARNO_PDF_WRITER);
         EXPECT_EQ(second.open(""), PrinterFailureKind::DeviceUnavailable);
         EXPECT_EQ(second.finish(false),
                   std::vector<std::string>{"cannot print to " + path.string() +
                                            ": another program is printing into it"});
         // While the first writes its second document too.
-        ASSERT_EQ(first.open(""), std::nullopt);
+        if (round == 0) {
+            ASSERT_EQ(first.open(""), std::nullopt);
+        }
     }
     ASSERT_EQ(first.endJob(), std::nullopt);
     EXPECT_EQ(read(path), firstDocument);
-    EXPECT_TRUE(first.finish(false).empty());
-    PdfFilePrinter third(path.string(), VARNO_PDF_WRITER);
+    EXPECT_EQ(first.finish(false), std::vector<std::string>{});
+    WholeReportFile<PdfFilePrinter> third(path.string(), VARNO_PDF_WRITER);
     EXPECT_EQ(third.open(""), std::nullopt);
 }
 
@@ -438,7 +437,7 @@ TEST_F(PdfFilePrinterTest, BrokenPdfWriterIsRefusedBeforeItIsLoaded) {
         const auto writer = dir_ / "broken.so";
         std::ofstream(writer, std::ios::binary | std::ios::trunc) << c.bytes;
         const auto path = dir_ / "report.pdf";
-        PdfFilePrinter printer(path.string(), writer.string());
+        WholeReportFile<PdfFilePrinter> printer(path.string(), writer.string());
         EXPECT_EQ(printer.open(""), PrinterFailureKind::DeviceUnavailable);
         EXPECT_EQ(printer.finish(false),
                   std::vector<std::string>{"cannot print to " + path.string() + ": " +
@@ -446,7 +445,8 @@ TEST_F(PdfFilePrinterTest, BrokenPdfWriterIsRefusedBeforeItIsLoaded) {
         fs::remove(writer);
         EXPECT_TRUE(names().empty());
     }
-    PdfFilePrinter relative((dir_ / "report.pdf").string(), "libexec/varno/varno-pdf.so");
+    WholeReportFile<PdfFilePrinter> relative((dir_ / "report.pdf").string(),
+                                             "libexec/varno/varno-pdf.so");
     EXPECT_EQ(relative.open(""), PrinterFailureKind::DeviceUnavailable);
     EXPECT_EQ(relative.finish(false),
               std::vector<std::string>{"cannot print to " + (dir_ / "report.pdf").string() +
@@ -460,7 +460,7 @@ TEST_F(PdfFilePrinterTest, PaperFilePassedOverIsSaidAndTheDocumentWritten) {
     unsetenv("PAPERSIZE");
     setenv("PAPERCONF", "/dev/zero", 1);
     const auto path = dir_ / "report.pdf";
-    PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
+    WholeReportFile<PdfFilePrinter> printer(path.string(), VARNO_PDF_WRITER);
     const auto printed = printReport(printer, "", "a report\r\n");
     const std::vector<std::string> problems = printer.finish(false);
     unsetenv("PAPERCONF");
