@@ -193,11 +193,12 @@ void CellDiffWriter::setColours(int colours, bool blank, State& state, std::stri
     }
     std::string parameters;
     if (foregroundChanges) {
-        parameters = std::to_string(foreground < 8 ? 30 + foreground : 90 + foreground - 8);
+        parameters = "38;5;" + std::to_string(foregroundEntries[foreground]);
         state.foreground = foreground;
     }
     if (backgroundChanges) {
-        parameters += (parameters.empty() ? "" : ";") + std::to_string(40 + background);
+        parameters += (parameters.empty() ? "48;5;" : ";48;5;") +
+                      std::to_string(backgroundEntries[background]);
         state.background = background;
     }
     out += "\x1b[" + parameters + "m";

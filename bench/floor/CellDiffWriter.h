@@ -1,9 +1,10 @@
 #pragma once
-// The bytes that turn one screen into the next on an xterm-like terminal, as
-// few as reasonable: only the changed cells, reached by the shortest cursor
-// move (or by writing the unchanged cells in between again where that is
-// shorter), colours set only when they change, and a row's blank end cleared
-// with EL where that is shorter than writing it.
+// The bytes that turn one screen into the next on an xterm-like terminal of
+// 256 colours, as few as reasonable: only the changed cells, reached by the
+// shortest cursor move (or by writing the unchanged cells in between again
+// where that is shorter), colours (the palette's fixed entries) set only when
+// they change, and a row's blank end cleared with EL where that is shorter
+// than writing it.
 #include <string>
 
 #include "FloorFrames.h"

@@ -15,7 +15,8 @@ FloorPainter::FloorPainter() : writer_(glyphText) {
 }
 
 void FloorPainter::start(std::string& out) {
-    out += "\x1b[?1049h\x1b[?1h\x1b=\x1b[32;40m\x1b[2J";
+    out += "\x1b[?1049h\x1b[?1h\x1b=\x1b[38;5;" + std::to_string(foregroundEntries[screenColours]) +
+           ";48;5;" + std::to_string(backgroundEntries[0]) + "m\x1b[2J";
     // The alternate screen keeps the cursor where it was.
     writer_.assume(-1, -1, screenColours);
 }

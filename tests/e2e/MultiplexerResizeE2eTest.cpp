@@ -35,20 +35,23 @@ void PrintTo(const Multiplexer& m, std::ostream* out) {
     *out << m.name;
 }
 
-// Why a year screen does not show in the program's colours: green (32) on
-// black (40), never bold; empty when it does.
-std::string notInTheScreensColours(const std::vector<std::vector<StyledCell>>& cells) {
+// Why a year screen does not show in the program's colours: green on black
+// (on tmux-256color the fixed entries 34 on 16, on GNU screen's eight
+// colours 32 on 40), never bold; empty when it does.
+std::string notInTheScreensColours(const std::vector<std::vector<StyledCell>>& cells,
+                                   bool eightColours) {
+    const std::string green = eightColours ? "32" : "38;5;34";
+    const std::string black = eightColours ? "40" : "48;5;16";
     for (std::size_t row = 0; row < cells.size(); ++row) {
         for (std::size_t column = 0; column < cells[row].size(); ++column) {
             const StyledCell& cell = cells[row][column];
             if (cell.glyph == ' ') {
                 continue;
             }
-            if (cell.foreground != 32 || cell.background != 40 || cell.bold) {
+            if (cell.foreground != green || cell.background != black || cell.bold) {
                 return "row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) +
-                       " '" + cell.glyph + "': foreground " + std::to_string(cell.foreground) +
-                       ", background " + std::to_string(cell.background) +
-                       (cell.bold ? ", bold" : "");
+                       " '" + cell.glyph + "': foreground " + cell.foreground + ", background " +
+                       cell.background + (cell.bold ? ", bold" : "");
             }
         }
     }
@@ -125,7 +128,8 @@ class MultiplexerResizeE2eTest : public ThirtyYearRunE2eTest,
                     ADD_FAILURE() << problem << ":\n" << screenDump();
                     return checked;
                 }
-                const std::string colours = notInTheScreensColours(tmux().captureStyled());
+                const std::string colours =
+                    notInTheScreensColours(tmux().captureStyled(), GetParam().gnuScreen);
                 if (!colours.empty()) {
                     ADD_FAILURE() << colours << ":\n" << screenDump();
                     return checked;

@@ -108,19 +108,31 @@ std::vector<std::vector<StyledCell>> TmuxSession::captureStyled() {
             if (parameters.empty()) {
                 style = StyledCell{};
             }
-            std::istringstream codes(parameters);
-            for (std::string code; std::getline(codes, code, ';');) {
-                const int number = code.empty() ? 0 : std::stoi(code);
-                if (number == 0) {
+            std::vector<std::string> codes;
+            std::istringstream stream(parameters);
+            for (std::string code; std::getline(stream, code, ';');) {
+                codes.push_back(code);
+            }
+            for (std::size_t c = 0; c < codes.size(); ++c) {
+                const int number = codes[c].empty() ? 0 : std::stoi(codes[c]);
+                if (number == 38 || number == 48) {
+                    // 5;N or 2;R;G;B after it.
+                    const std::size_t parts = c + 1 < codes.size() && codes[c + 1] == "5" ? 2 : 4;
+                    std::string colour = codes[c];
+                    for (std::size_t p = 0; p < parts && c + 1 < codes.size(); ++p) {
+                        colour += ";" + codes[++c];
+                    }
+                    (number == 38 ? style.foreground : style.background) = colour;
+                } else if (number == 0) {
                     style = StyledCell{};
                 } else if (number == 1) {
                     style.bold = true;
                 } else if (number == 22) {
                     style.bold = false;
                 } else if ((number >= 30 && number <= 39) || (number >= 90 && number <= 97)) {
-                    style.foreground = number;
+                    style.foreground = std::to_string(number);
                 } else if ((number >= 40 && number <= 49) || (number >= 100 && number <= 107)) {
-                    style.background = number;
+                    style.background = std::to_string(number);
                 }
             }
         }

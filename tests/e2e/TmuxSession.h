@@ -16,10 +16,12 @@ struct TerminalSize {
 
 // A character of the pane and the style tmux shows it in, as SGR numbers
 // (39 and 49: the terminal's own colours).
+// A cell of the pane with its colours as SGR gives them: "32", "92",
+// "38;5;34", "38;2;0;170;0" ("39" and "49": the terminal's own).
 struct StyledCell {
     char glyph = ' ';
-    int foreground = 39;
-    int background = 49;
+    std::string foreground = "39";
+    std::string background = "49";
     bool bold = false;
 };
 

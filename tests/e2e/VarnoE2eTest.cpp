@@ -115,8 +115,9 @@ void VarnoE2eTest::TearDown() {
 }
 
 void VarnoE2eTest::start(const StartOptions& options) {
-    // No core files from the crash scenarios.
-    std::string command = "ulimit -c 0; env LC_ALL=C.UTF-8";
+    // No core files from the crash scenarios; the colours as the TERM of the
+    // test has them, whatever the environment it runs in says.
+    std::string command = "ulimit -c 0; env -u COLORTERM -u NO_COLOR LC_ALL=C.UTF-8";
     std::vector<std::string> environment = {
         withOptions("ASAN_OPTIONS", "log_path=" + scratch_ + "/asan"),
         withOptions("UBSAN_OPTIONS", "log_path=" + scratch_ + "/ubsan:print_stacktrace=1")};

@@ -5,14 +5,10 @@
 
 #include "linux/display/Terminfo.h"
 #include "linux/display/TerminfoControls.h"
-#include "platform/CodePage437.h"
 
 namespace varno {
 
 namespace {
-
-constexpr int firstPrintable = 0x20;
-constexpr int lastAscii = 0x7E;
 
 // The terminal's size as it reports it; where it reports none, the size its
 // description gives.
@@ -31,24 +27,9 @@ void terminalSize(int& rows, int& columns) {
 
 TerminalDisplay::TerminalDisplay(bool unicode, const ProgramSignals& signals,
                                  TerminalSession& session)
-    : unicode_(unicode),
-      model_(terminfoColourModel()),
-      signals_(signals),
-      session_(session),
-      planner_(0, 0) {
-    TerminalControls controls = terminfoControls(model_);
-    if (controls.foreground[0].empty()) {
-        // Colours the description cannot set with its bold: none at all.
-        model_ = ColourModel::None;
-    }
-    for (int colour = 0; colour < 16; ++colour) {
-        boldForegrounds_[static_cast<std::size_t>(colour)] = foregroundColour(colour, model_).bold;
-    }
-    for (int code = 0; code < 256; ++code) {
-        glyphs_[static_cast<std::size_t>(code)] = glyphOf(static_cast<std::uint8_t>(code));
-    }
-    const CellLook resting = look(Cell{' ', plainForeground, plainBackground});
-    writer_.emplace(std::move(controls), static_cast<CellAppearance&>(*this), resting);
+    : style_(terminfoColourModel(), unicode), signals_(signals), session_(session), planner_(0, 0) {
+    const CellLook resting = style_.look(Cell{' ', plainForeground, plainBackground});
+    writer_.emplace(terminfoControls(style_.model()), style_, resting);
     terminalSize(rows_, columns_);
     planner_.resized(rows_, columns_);
     // A blank screen in the screens' plain colours: the first screen then
@@ -97,7 +78,7 @@ void TerminalDisplay::draw(const Paint& paint) {
             return;
         case PaintKind::Notice:
             writer_->writeNotice(tooSmallNotice,
-                                 look(Cell{' ', noticeForeground, noticeBackground}), rows_,
+                                 style_.look(Cell{' ', noticeForeground, noticeBackground}), rows_,
                                  columns_, frame_);
             break;
         case PaintKind::WholeScreen:
@@ -114,38 +95,6 @@ void TerminalDisplay::draw(const Paint& paint) {
     } else {
         session_.send(frame_);
     }
-}
-
-// How a cell shows: its text-mode colours (backgrounds never bright), the
-// bright ones in bold on 8 colours; without colours the terminal's own, with
-// bold for the bright ones.
-CellLook TerminalDisplay::look(const Cell& cell) {
-    CellLook look;
-    look.bold = boldForegrounds_[cell.foreground & 15];
-    if (model_ != ColourModel::None) {
-        look.foreground = static_cast<short>(cell.foreground & 15);
-        look.background = static_cast<short>(cell.background & 7);
-    }
-    return look;
-}
-
-void TerminalDisplay::appendGlyph(const Cell& cell, std::string& out) const {
-    const Glyph& glyph = glyphs_[cell.code];
-    out.append(glyph.bytes, glyph.length);
-}
-
-TerminalDisplay::Glyph TerminalDisplay::glyphOf(std::uint8_t code) const {
-    std::string bytes;
-    if (unicode_) {
-        appendUtf8(bytes, cp437ToUnicode(code));
-    } else if (code >= firstPrintable && code <= lastAscii) {
-        bytes.push_back(static_cast<char>(code));
-    } else {
-        bytes.push_back(code != 0 ? '?' : ' ');
-    }
-    Glyph glyph;
-    glyph.length = bytes.copy(glyph.bytes, sizeof glyph.bytes);
-    return glyph;
 }
 
 }  // namespace varno

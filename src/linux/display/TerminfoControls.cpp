@@ -2,6 +2,7 @@
 
 #include <term.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "linux/display/Terminfo.h"
@@ -10,8 +11,6 @@ namespace varno {
 
 namespace {
 
-// Bold among the attributes a terminal cannot show with colours (ncv).
-constexpr int boldWithoutColour = 32;
 constexpr int textModeColours = 16;
 constexpr int backgroundColours = 8;
 
@@ -27,10 +26,16 @@ std::string formatted(const std::string& format, int first, int second) {
 }  // namespace
 
 ColourModel terminfoColourModel() {
+    ColourSetting setting;
+    setting.colours = terminfoNumber("colors");
     // RGB may be a flag, a number (bits a colour) or a string.
-    const bool rgb =
+    setting.rgbValues =
         terminfoFlag("RGB") || terminfoNumber("RGB") > 0 || terminfoString("RGB") != nullptr;
-    return colourModelOf(terminfoNumber("colors"), rgb);
+    setting.setsColours = terminfoString("setaf") != nullptr && terminfoString("setab") != nullptr;
+    setting.attributesWithoutColour = terminfoNumber("ncv");
+    setting.colourTerm = std::getenv("COLORTERM");
+    setting.noColour = std::getenv("NO_COLOR");
+    return colourModelOf(setting);
 }
 
 TerminalControls terminfoControls(ColourModel model) {
@@ -68,18 +73,21 @@ TerminalControls terminfoControls(ColourModel model) {
     controls.movesInBold = terminfoFlag("msgr");
     const char* setaf = terminfoString("setaf");
     const char* setab = terminfoString("setab");
-    const int ncv = terminfoNumber("ncv");
-    const bool boldWithColours =
-        model != ColourModel::Eight || ncv <= 0 || (ncv & boldWithoutColour) == 0;
-    if (model != ColourModel::None && setaf != nullptr && setab != nullptr && boldWithColours) {
-        for (int colour = 0; colour < textModeColours; ++colour) {
-            controls.foreground[static_cast<std::size_t>(colour)] =
-                formatted(setaf, foregroundColour(colour, model).colour);
-        }
-        for (int colour = 0; colour < backgroundColours; ++colour) {
-            controls.background[static_cast<std::size_t>(colour)] =
-                formatted(setab, backgroundColour(colour, model));
-        }
+    for (int colour = 0; colour < textModeColours && model != ColourModel::None; ++colour) {
+        const int foreground = foregroundColour(colour, model).colour;
+        controls.foreground[static_cast<std::size_t>(colour)] =
+            model == ColourModel::StandardDirect
+                ? standardDirectControl(ColourLayer::Foreground, foreground)
+                : formatted(setaf, foreground);
+    }
+    for (int colour = 0; colour < backgroundColours && model != ColourModel::None; ++colour) {
+        const int background = backgroundColour(colour, model);
+        controls.background[static_cast<std::size_t>(colour)] =
+            model == ColourModel::StandardDirect
+                ? standardDirectControl(ColourLayer::Background, background)
+                : formatted(setab, background);
+    }
+    if (model != ColourModel::None) {
         controls.plainColours = capability("op");
     }
     return controls;
