@@ -11,6 +11,9 @@ CACHE = $(BUILD)/CMakeCache.txt
 
 PREFIX ?= /usr/local
 
+# The build's own makes print no "Entering directory" lines.
+MAKEFLAGS += --no-print-directory
+
 .PHONY: all deps test-deps program build run test install uninstall deb format format-check clean fuzz
 
 all: build
@@ -39,17 +42,22 @@ build: test-deps
 run: program
 	$(BUILD)/src/varno
 
+# After the run, a hint when the printing tests through a real CUPS skipped.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@status=0; ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) \
+	    --output-log $(BUILD)/Testing/make-test.log || status=$$?; \
+	scripts/test-summary.sh $(BUILD)/Testing/make-test.log; exit $$status
 
 # PREFIX and DESTDIR are honoured: make install PREFIX=/usr DESTDIR=/tmp/root
 install: program
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Removes what `make install` put from this build folder (its
-# install_manifest.txt); give it the same PREFIX and DESTDIR.
+# install_manifest.txt) and the folders it made (install_folders.txt); give it
+# the same PREFIX and DESTDIR.
 uninstall:
-	cmake -DMANIFEST=$(BUILD)/install_manifest.txt -DPREFIX=$(PREFIX) -DDESTDIR=$(DESTDIR) \
+	cmake -DMANIFEST=$(BUILD)/install_manifest.txt -DFOLDERS=$(BUILD)/install_folders.txt \
+	    -DPREFIX=$(PREFIX) -DDESTDIR=$(DESTDIR) \
 	    -P packaging/Uninstall.cmake
 
 # A Debian package of the program, its manual page, copyright file and

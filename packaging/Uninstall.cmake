@@ -1,7 +1,9 @@
 # Removes the files that `make install` put, as its install_manifest.txt
 # (MANIFEST) lists them under their PREFIX, from below DESTDIR. Files that
-# were installed under another PREFIX are left alone and named. Folders stay,
-# since other programs may share them.
+# were installed under another PREFIX are left alone and named. The folders
+# that the install made (FOLDERS, its install_folders.txt) go too once they
+# are empty; a folder that was there before stays, since other programs may
+# share it.
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "${MANIFEST} is missing: make install has not installed from this build folder")
 endif()
@@ -30,5 +32,22 @@ endif()
 if(removed EQUAL 0)
   message(FATAL_ERROR "none of the installed files is below DESTDIR='${DESTDIR}'; "
                       "run make uninstall with the DESTDIR of the install")
+endif()
+# Deepest first, so that a folder the install made inside another goes first.
+if(EXISTS "${FOLDERS}")
+  file(STRINGS "${FOLDERS}" made)
+  list(SORT made ORDER DESCENDING)
+  foreach(folder IN LISTS made)
+    if(IS_DIRECTORY "${DESTDIR}${folder}")
+      file(GLOB left "${DESTDIR}${folder}/*" "${DESTDIR}${folder}/.*")
+      if(left)
+        message(STATUS "Kept, not empty: ${DESTDIR}${folder}")
+      else()
+        message(STATUS "Removing ${DESTDIR}${folder}/")
+        file(REMOVE_RECURSE "${DESTDIR}${folder}")
+      endif()
+    endif()
+  endforeach()
+  file(REMOVE "${FOLDERS}")
 endif()
 file(REMOVE "${MANIFEST}")

@@ -17,6 +17,13 @@ fi
 # Informational tags (hardening flags, unneeded ELF sections) are shown, not failed on.
 lintian --display-info --fail-on error,warning "$deb"
 echo "lintian: no error and no warning on $deb"
+# Built with the distribution's hardening flags: no hardening tag, even among
+# the pedantic and informational ones.
+hardening=$(lintian --pedantic --display-info "$deb" | grep -E 'hardening-' || true)
+if [ -n "$hardening" ]; then
+    echo "lintian finds the package built without hardening flags:"; echo "$hardening"; exit 1
+fi
+echo "lintian: no hardening tag on $deb"
 # Read the control data once: grep -q closing a pipe early would fail the pipeline.
 info=$(dpkg-deb --info "$deb")
 grep -q 'Depends:.*libtinfo6' <<<"$info" || { echo "no terminfo library dependency in $deb"; exit 1; }

@@ -21,13 +21,15 @@ const char* const helpText =
     "80x25 terminal: an early payoff comparison and an amortization schedule.\n"
     "\n"
     "  --print-to FILE  print reports into FILE (UTF-8 text) instead of a printer;\n"
-    "                   a FILE ending in .pdf gets a PDF document a report\n"
+    "                   a PDF document for each report when FILE ends in .pdf\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n";
 
 std::string versionText() {
-    return std::string("varno (VARNO) " VARNO_VERSION "\n") + "Built with GCC " __VERSION__
-                                                              " (" VARNO_BUILD_TYPE ").\n";
+    return std::string("varno (VARNO) " VARNO_VERSION "\n") +
+           "Copyright (C) 2026 The VARNO developers.\n"
+           "License MIT: the MIT licence (Expat) <https://opensource.org/license/mit>.\n"
+           "Built with GCC " __VERSION__ " (" VARNO_BUILD_TYPE ").\n";
 }
 
 CommandLineOutcome refusal(const std::string& reason) {

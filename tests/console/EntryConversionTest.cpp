@@ -19,6 +19,11 @@ struct NumberCase {
     std::string failure;  // when refused: "", "Overflow" or "Type mismatch"
 };
 
+// The case in a failure message and in the test's name.
+void PrintTo(const NumberCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.line);
+}
+
 NumberCase takes(std::string line, double value) {
     return {std::move(line), true, value, ""};
 }
@@ -126,6 +131,11 @@ struct TextCase {
     bool accepted;
     std::string value;
 };
+
+// The case in a failure message and in the test's name.
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.line);
+}
 
 const std::vector<TextCase> textCases = {
     {"  x  ", true, "x"},

@@ -72,6 +72,11 @@ struct EditCase {
     int bells;
 };
 
+// The case in a failure message and in the test's name.
+void PrintTo(const EditCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 // Each case types its keys into a fresh entry and states the line that results.
 const std::vector<EditCase> editCases = {
     {"characters append", typed("abc"), "abc", 3, false, 0},

@@ -87,6 +87,11 @@ struct PaymentCase {
     double paymentInCents;
 };
 
+// The case in a failure message and in the test's name.
+void PrintTo(const PaymentCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 // The rate 8.5 % gives r = 8.5 / 1200 as a double and its b^360 = 12.6924987871...
 const PaymentCase paymentCases[] = {
     {"100000 at 8.5 % for 30 years", 100000, 8.5, 360, "0.0070833333333333329748...",
@@ -141,6 +146,11 @@ struct PaymentFailureCase {
     const char* failure;
 };
 
+// The case in a failure message and in the test's name.
+void PrintTo(const PaymentFailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const PaymentFailureCase paymentFailureCases[] = {
     {"rate -1200 makes the power 0", 100000, -1200, 360, divisionByZero},
     {"rate -1200 with a fractional term", 100000, -1200, 0.5, divisionByZero},
@@ -183,6 +193,11 @@ struct CentCase {
     double scheduleCents;
     const char* biased;
 };
+
+// The case in a failure message and in the test's name.
+void PrintTo(const CentCase& c, std::ostream* out) {
+    *out << "x=" << c.x;
+}
 
 const CentCase centCases[] = {
     // The double nearest 768.905 lies below it; x * 100 in extended stays below the half.
@@ -228,6 +243,11 @@ struct FloorCase {
     long double floor;
 };
 
+// The case in a failure message and in the test's name.
+void PrintTo(const FloorCase& c, std::ostream* out) {
+    *out << "x=" << static_cast<double>(c.x);
+}
+
 const FloorCase floorCases[] = {
     {2.5L, 2},
     {-2.5L, -3},
@@ -266,6 +286,11 @@ struct PowerCase {
     long double exponent;
     long double power;
 };
+
+// The case in a failure message and in the test's name.
+void PrintTo(const PowerCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const PowerCase powerCases[] = {
     // The correctly rounded extended results.
@@ -313,6 +338,11 @@ struct PowerFailureCase {
     long double exponent;
     const char* failure;
 };
+
+// The case in a failure message and in the test's name.
+void PrintTo(const PowerFailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const PowerFailureCase powerFailureCases[] = {
     {"at the overflow limit", 2, 32767.5L, overflow},

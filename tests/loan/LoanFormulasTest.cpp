@@ -73,6 +73,11 @@ struct RowCase {
     bool paidOff;
 };
 
+// The case in a failure message and in the test's name.
+void PrintTo(const RowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 constexpr RowCase rowCases[] = {
     // The interest unrounded, the principal to cents, the year's principal not.
     {"the first row of 100000 at 8.5 %", 100000, 0, 0, 0, 768.91, 99939.42, 708.3333333333334,

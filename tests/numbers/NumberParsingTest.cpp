@@ -19,6 +19,11 @@ struct ParseCase {
     double value;
 };
 
+// The case in a failure message and in the test's name.
+void PrintTo(const ParseCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.text);
+}
+
 std::string repeated(std::string_view part, int times) {
     std::string text;
     for (int i = 0; i < times; ++i) {

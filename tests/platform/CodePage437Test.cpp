@@ -15,6 +15,11 @@ struct GlyphCase {
     char32_t character;
 };
 
+// The case in a failure message and in the test's name.
+void PrintTo(const GlyphCase& c, std::ostream* out) {
+    *out << "code " << c.code;
+}
+
 class CodePage437Glyphs : public ::testing::TestWithParam<GlyphCase> {};
 
 TEST_P(CodePage437Glyphs, CodeShowsAsItsCharacter) {

@@ -18,7 +18,10 @@ TEST(CommandLine, AnswersAndRefusals) {
     };
     const Case cases[] = {
         {{"--help"}, 0, "Usage: varno [OPTION]...\n", ""},
-        {{"--version"}, 0, "varno (VARNO) 6.3\nBuilt with GCC ", ""},
+        {{"--version"},
+         0,
+         "varno (VARNO) 6.3\nCopyright (C) 2026 The VARNO developers.\nLicense MIT: ",
+         ""},
         {{"--print-to", "report.txt", "--help"}, 0, "Usage: varno", ""},
         {{"--bogus"}, 2, "", "varno: unknown option '--bogus'\nTry 'varno --help'.\n"},
         {{"report.txt"}, 2, "", "varno: unknown option 'report.txt'\nTry 'varno --help'.\n"},
@@ -53,14 +56,15 @@ TEST(CommandLine, AnswersAndRefusals) {
     }
 }
 
-// The help names every option on a line of its own, and the version is two lines.
+// The help names every option on a line of its own, and the version is four
+// lines: the version, the copyright, the licence and the build.
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = readCommandLine({"--help"}).standardOutput;
     for (const char* option : {"\n  --print-to FILE ", "\n  --help ", "\n  --version "}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     const std::string version = readCommandLine({"--version"}).standardOutput;
-    EXPECT_EQ(std::count(version.begin(), version.end(), '\n'), 2) << version;
+    EXPECT_EQ(std::count(version.begin(), version.end(), '\n'), 4) << version;
 }
 
 // The command lines that start the program, and the file reports go to.

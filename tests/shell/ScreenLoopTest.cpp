@@ -32,6 +32,11 @@ struct Dispatch {
     EntryPoint next;
 };
 
+// The case in a failure message and in the test's name.
+void PrintTo(const Dispatch& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ScreenLoopDispatch : public ScreenTest, public ::testing::WithParamInterface<Dispatch> {};
 
 TEST_P(ScreenLoopDispatch, RunsTheHandlerOfTheEntryPoint) {
@@ -79,6 +84,11 @@ struct FailureCase {
     std::function<void()> raise;
 };
 
+// The case in a failure message and in the test's name.
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ScreenLoopRecovery : public RecordedScreenTest,
                            public ::testing::WithParamInterface<FailureCase> {};
 
@@ -114,6 +124,11 @@ struct FailureNoteCase {
     const char* keys;
     std::vector<std::string> notes;
 };
+
+// The case in a failure message and in the test's name.
+void PrintTo(const FailureNoteCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ScreenLoopFailureNotes : public RecordedScreenTest,
                                public ::testing::WithParamInterface<FailureNoteCase> {};

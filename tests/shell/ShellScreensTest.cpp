@@ -154,6 +154,11 @@ struct MenuExit {
     bool screenCleared;
 };
 
+// The case in a failure message and in the test's name.
+void PrintTo(const MenuExit& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class MenuDispatch : public ScreenTest, public ::testing::WithParamInterface<MenuExit> {};
 
 TEST_P(MenuDispatch, GoesWhereTheKeySays) {

@@ -7,6 +7,7 @@
 #include "shell/ScreenLoop.h"
 #include "shell/Session.h"
 #include "support/ConsoleTest.h"
+#include "support/EntryPointPrinting.h"
 
 namespace varno::testing {
 

@@ -73,8 +73,12 @@ struct ColourCase {
     TerminalColour expected;
 };
 
+// The case in a failure message and in the test's name.
 void PrintTo(const ColourCase& c, std::ostream* out) {
-    *out << "colour " << c.textModeColour << " on model " << static_cast<int>(c.model);
+    static const char* const models[] = {"no colours",         "8 colours",
+                                         "a palette of 16",    "256 colours",
+                                         "direct colour",      "the standard direct forms"};
+    *out << "colour " << c.textModeColour << " on " << models[static_cast<int>(c.model)];
 }
 
 class ForegroundColours : public ::testing::TestWithParam<ColourCase> {};
@@ -138,7 +142,7 @@ TEST(BackgroundColours, AreNeverBright) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(backgroundColour(c.colour, c.model), c.expected)
-            << c.colour << " on " << static_cast<int>(c.model);
+            << ::testing::PrintToString(ColourCase{c.colour, c.model, {}});
     }
 }
 

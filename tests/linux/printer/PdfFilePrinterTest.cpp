@@ -233,6 +233,11 @@ struct PaperCase {
     const char* pageSize;
 };
 
+// The case in a failure message and in the test's name.
+void PrintTo(const PaperCase& c, std::ostream* out) {
+    *out << "papersize " << ::testing::PrintToString(std::string(c.papersize));
+}
+
 class PdfPaperTest : public PdfFilePrinterTest, public ::testing::WithParamInterface<PaperCase> {};
 
 // Two reports, the first of two pages with every high character in its text

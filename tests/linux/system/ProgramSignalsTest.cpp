@@ -4,9 +4,12 @@
 // is left as it was.
 #include "linux/system/ProgramSignals.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <string>
@@ -75,10 +78,43 @@ std::string readAll(int fd) {
     return text;
 }
 
+// Line settings a test can tell apart: the shell's with canonical input,
+// the program's raw.
+termios shellLineModes() {
+    termios modes{};
+    modes.c_iflag = ICRNL;
+    modes.c_oflag = OPOST | ONLCR;
+    modes.c_cflag = CS8 | CREAD;
+    modes.c_lflag = ICANON | ECHO | ISIG;
+    return modes;
+}
+
+termios programLineModes() {
+    termios modes = shellLineModes();
+    cfmakeraw(&modes);
+    return modes;
+}
+
+bool canonical(int terminal) {
+    termios modes{};
+    tcgetattr(terminal, &modes);
+    return (modes.c_lflag & ICANON) != 0;
+}
+
 // A stop puts the terminal back before the process stops; SIGCONT sets the
 // program's modes again and has the display draw the whole screen (a size
-// change to take). Exit status 0 of the child: it saw that change.
+// change to take). Exit status 0 of the child: it saw that change. The child
+// has a pseudo-terminal of its own as its standard input, never the terminal
+// the tests were started from, whose modes a stopped group must not touch.
 TEST(ProgramSignalsTest, StopPutsTheTerminalBackAndContinueSetsItAgain) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    const termios programModes = programLineModes();
+    ASSERT_EQ(tcsetattr(terminal, TCSANOW, &programModes), 0);
     int output[2];
     ASSERT_EQ(pipe(output), 0);
     const pid_t child = fork();
@@ -88,11 +124,12 @@ TEST(ProgramSignalsTest, StopPutsTheTerminalBackAndContinueSetsItAgain) {
         // not orphaned, so that SIGTSTP stops it even when the tests run in
         // an orphaned group.
         setpgid(0, 0);
+        dup2(terminal, STDIN_FILENO);
         dup2(output[1], STDOUT_FILENO);
         close(output[0]);
         close(output[1]);
         ProgramSignals signals;
-        signals.watchTerminal("<reset>", termios{}, "<again>", termios{});
+        signals.watchTerminal("<reset>", shellLineModes(), "<again>", programLineModes());
         signals.takeResize();
         raise(SIGTSTP);
         _exit(signals.takeResize() ? 0 : 1);
@@ -105,11 +142,16 @@ TEST(ProgramSignalsTest, StopPutsTheTerminalBackAndContinueSetsItAgain) {
     char stopped[16] = {};
     EXPECT_EQ(read(output[0], stopped, 7), 7);
     EXPECT_STREQ(stopped, "<reset>");
+    EXPECT_TRUE(canonical(terminal)) << "the shell's line settings while stopped";
     ASSERT_EQ(kill(child, SIGCONT), 0);
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    // A child stopped again (by the terminal, say) must fail the test, not hang it.
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
     EXPECT_EQ(readAll(output[0]), "<again>");
+    EXPECT_FALSE(canonical(terminal)) << "the program's line settings once continued";
     close(output[0]);
-    ASSERT_TRUE(WIFEXITED(status));
+    close(terminal);
+    close(master);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 

@@ -19,6 +19,11 @@ struct RowFields {
     double principalPart;
 };
 
+// The case in a failure message and in the test's name.
+void PrintTo(const RowFields& c, std::ostream* out) {
+    *out << "months " << c.months;
+}
+
 class RowValues : public ScheduleTest, public ::testing::WithParamInterface<RowFields> {};
 
 // The last row asked for of the standard loan from January 1995.

@@ -142,6 +142,11 @@ struct MarchCase {
     bool endPause;
 };
 
+// The case in a failure message and in the test's name.
+void PrintTo(const MarchCase& c, std::ostream* out) {
+    *out << "months " << c.months;
+}
+
 class MarchStart : public ScheduleTest, public ::testing::WithParamInterface<MarchCase> {};
 
 // The first payment in March: ten rows to the first December.
@@ -234,6 +239,11 @@ struct AcceleratedCase {
     int totalsRow;  // 0: no totals
 };
 
+// The case in a failure message and in the test's name.
+void PrintTo(const AcceleratedCase& c, std::ostream* out) {
+    *out << "months " << c.months;
+}
+
 class AcceleratedPayoff : public ScheduleTest,
                           public ::testing::WithParamInterface<AcceleratedCase> {};
 
@@ -290,6 +300,11 @@ struct FirstMonthCase {
     std::vector<ShownRow> rows;
 };
 
+// The case in a failure message and in the test's name.
+void PrintTo(const FirstMonthCase& c, std::ostream* out) {
+    *out << "first month " << c.firstMonth;
+}
+
 class FirstMonth : public ScheduleTest, public ::testing::WithParamInterface<FirstMonthCase> {};
 
 // A first month outside 1 to 12 is shown as it is and followed by month 1.
@@ -324,6 +339,11 @@ struct MonthsAnswer {
     EntryPoint end;
     double requestedMonths;  // as the rows began
 };
+
+// The case in a failure message and in the test's name.
+void PrintTo(const MonthsAnswer& c, std::ostream* out) {
+    *out << "typed " << ::testing::PrintToString(std::string(c.typed));
+}
 
 class MonthsPrompt : public ScheduleTest, public ::testing::WithParamInterface<MonthsAnswer> {};
 
@@ -426,6 +446,11 @@ struct CarryCase {
     const char* months;
     const char* carried;  // "" when nothing is carried
 };
+
+// The case in a failure message and in the test's name.
+void PrintTo(const CarryCase& c, std::ostream* out) {
+    *out << "months " << c.months;
+}
 
 class CarryBalance : public ScheduleTest, public ::testing::WithParamInterface<CarryCase> {};
 

@@ -26,6 +26,13 @@ struct SelectionCase {
     bool newPage;  // the printer gets a new page with its header
 };
 
+// The case in a failure message and in the test's name.
+void PrintTo(const SelectionCase& c, std::ostream* out) {
+    *out << (c.ending == Ending::PaidOff ? "paid off" : "balance left")
+         << (c.printed ? ", printed" : "") << ", answer "
+         << ::testing::PrintToString(std::string(c.answer));
+}
+
 std::string describe(const ::testing::TestParamInfo<SelectionCase>& info) {
     const SelectionCase& c = info.param;
     std::string answer = c.answer[0] ? c.answer : "Enter";

@@ -57,6 +57,11 @@ struct ComparisonCase {
     const char* increaseRow;
 };
 
+// The case in a failure message and in the test's name.
+void PrintTo(const ComparisonCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ComparisonResults : public ScreenTest,
                           public ::testing::WithParamInterface<ComparisonCase> {};
 
@@ -159,6 +164,11 @@ struct ZeroAnswer {
     const char* name;
     const char* answers;
 };
+
+// The case in a failure message and in the test's name.
+void PrintTo(const ZeroAnswer& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ComparisonZeroAnswer : public ScreenTest, public ::testing::WithParamInterface<ZeroAnswer> {};
 
