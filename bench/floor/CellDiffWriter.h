@@ -11,10 +11,19 @@
 
 namespace varno::bench {
 
+// What the terminal's description lets the floor use, as far as it changes
+// the least bytes: erasing in the current background (bce), and moves along
+// a row or a column (hpa, vpa).
+struct FloorTerminal {
+    bool erasesInColour = true;
+    bool movesAlongLines = true;
+};
+
 class CellDiffWriter {
   public:
     // The UTF-8 text of each code page 437 character.
-    explicit CellDiffWriter(const char* const* glyphText) : glyphText_(glyphText) {}
+    CellDiffWriter(const char* const* glyphText, FloorTerminal terminal)
+        : glyphText_(glyphText), terminal_(terminal) {}
 
     // The terminal's cursor and colours are now these (after a clear, say).
     void assume(int row, int column, int colours);
@@ -40,6 +49,7 @@ class CellDiffWriter {
     bool rewritable(const CellGrid& next, int row, int from, int to, const State& state) const;
 
     const char* const* glyphText_;
+    FloorTerminal terminal_;
     State state_;
 };
 

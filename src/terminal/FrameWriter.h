@@ -5,8 +5,9 @@
 // placement; the notice likewise; otherwise, for each run of changed cells a
 // cursor move, the attribute changes and the characters, blanks at the end of
 // a row erased, then the cursor where the image has it. The terminal's
-// strings are read once and each cursor placement is formatted once, so a
-// frame costs a small part of what weighing every possible cursor move would.
+// strings are read once and a cursor placement is formatted only where one
+// is sent, once, so a frame costs a small part of what weighing every
+// possible cursor move would.
 #include <array>
 #include <functional>
 #include <string>
@@ -28,7 +29,8 @@ struct TerminalControls {
     std::function<std::string(int row)> rowTo;
     // Moves relative to where the cursor stands, each empty (or absent)
     // where the terminal has none: to the first column (cr), one row down
-    // (cud1), one column left (cub1), one or some columns right (cuf1, cuf).
+    // (cud1 or ind, never sent on the terminal's last row), one column left
+    // (cub1), one or some columns right (cuf1, cuf).
     std::string carriageReturn;
     std::string lineDown;
     std::string left;

@@ -75,9 +75,9 @@ struct ColourCase {
 
 // The case in a failure message and in the test's name.
 void PrintTo(const ColourCase& c, std::ostream* out) {
-    static const char* const models[] = {"no colours",         "8 colours",
-                                         "a palette of 16",    "256 colours",
-                                         "direct colour",      "the standard direct forms"};
+    static const char* const models[] = {"no colours",      "8 colours",
+                                         "a palette of 16", "256 colours",
+                                         "direct colour",   "the standard direct forms"};
     *out << "colour " << c.textModeColour << " on " << models[static_cast<int>(c.model)];
 }
 

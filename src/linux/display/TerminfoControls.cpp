@@ -52,7 +52,13 @@ TerminalControls terminfoControls(ColourModel model) {
         controls.rowTo = [format = std::string(vpa)](int row) { return formatted(format, row); };
     }
     controls.carriageReturn = capability("cr");
+    // A row down: cud1, or ind where shorter, which moves the same way off
+    // the bottom row (the writer never moves down from there).
     controls.lineDown = capability("cud1");
+    const std::string index = capability("ind");
+    if (!index.empty() && (controls.lineDown.empty() || index.size() < controls.lineDown.size())) {
+        controls.lineDown = index;
+    }
     controls.left = capability("cub1");
     controls.right = capability("cuf1");
     if (const char* cuf = terminfoString("cuf")) {
