@@ -26,11 +26,19 @@ constexpr double bytesTarget = 1.02;
 
 // Those of the terminfo replay test.
 const char* const descriptions[] = {
-    "xterm",          "xterm-256color", "xterm-16color",  "xterm-color",    "rxvt-unicode",
-    "rxvt-unicode-256color", "st-256color", "vte-256color", "alacritty", "konsole-256color",
-    "gnome-256color", "putty-256color", "tmux-256color",  "screen-256color", "vt220",
-    "ansi",           "xterm-direct",   "konsole-direct", "st-direct",      "alacritty-direct",
-    "kitty-direct",   "vte-direct",     "screen",         "vt100",          "linux",
+    "xterm",          "xterm-256color",
+    "xterm-16color",  "xterm-color",
+    "rxvt-unicode",   "rxvt-unicode-256color",
+    "st-256color",    "vte-256color",
+    "alacritty",      "konsole-256color",
+    "gnome-256color", "putty-256color",
+    "tmux-256color",  "screen-256color",
+    "vt220",          "ansi",
+    "xterm-direct",   "konsole-direct",
+    "st-direct",      "alacritty-direct",
+    "kitty-direct",   "vte-direct",
+    "screen",         "vt100",
+    "linux",
 };
 
 varno::ScreenImage imageOf(const CellGrid& grid) {

@@ -25,7 +25,9 @@ TEST(TerminalModelTest, BytesCutAnywhereShowTheSame) {
     }
     for (const TerminalModel* model : {&whole, &pieces}) {
         EXPECT_EQ(model->problems(), none);
-        EXPECT_EQ(model->screen().rowText(1), "  A\xe2\x95\x94" "BC    ");
+        EXPECT_EQ(model->screen().rowText(1),
+                  "  A\xe2\x95\x94"
+                  "BC    ");
         EXPECT_EQ(model->cell(1, 2).foreground, ShownColour::palette(34));
         EXPECT_EQ(model->cell(1, 3).background, ShownColour::palette(16));
         EXPECT_EQ(model->cell(1, 4).foreground, ShownColour::rgb(0x55FF55));
