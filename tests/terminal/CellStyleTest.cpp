@@ -29,8 +29,8 @@ TEST(CellStyleTest, LooksByColourModel) {
     };
     for (const Case& c : cases) {
         const CellStyle style(c.model, true);
-        EXPECT_EQ(style.look(c.cell), c.look) << "model " << static_cast<int>(c.model) << " colour "
-                                              << int{c.cell.foreground};
+        EXPECT_EQ(style.look(c.cell), c.look)
+            << "model " << static_cast<int>(c.model) << " colour " << int{c.cell.foreground};
     }
 }
 
@@ -41,7 +41,7 @@ TEST(CellStyleTest, GlyphsInUtf8AndOtherwise) {
         const char* ascii;
     };
     const Case cases[] = {
-        {'A', "A", "A"},     {0, " ", " "},          {1, "\u263A", "?"},
+        {'A', "A", "A"},       {0, " ", " "},         {1, "\u263A", "?"},
         {0x7F, "\u2302", "?"}, {0xC9, "\u2554", "?"}, {0xFF, "\u00A0", "?"},
     };
     const CellStyle utf8(ColourModel::Sixteen, true);
