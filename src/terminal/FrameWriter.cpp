@@ -37,23 +37,29 @@ void appendAttribute(const std::string& text, bool& merged, std::string& out) {
     merged = control;
 }
 
-// The text in rows of at most `columns`, broken at blanks (the blank where it
-// breaks shown in neither row); a word longer than a row is cut.
+// The text in rows of at most `columns`: each of its lines ('\n' between
+// them) broken at blanks (the blank where it breaks shown in neither row);
+// a word longer than a row is cut.
 std::vector<std::string_view> linesOf(std::string_view text, int columns) {
     std::vector<std::string_view> lines;
     const auto width = static_cast<std::size_t>(std::max(columns, 1));
     while (!text.empty()) {
-        std::size_t length = std::min(text.size(), width);
-        std::size_t next = length;
-        if (length < text.size()) {
-            const std::size_t blank = text.rfind(' ', width);
-            if (blank != std::string_view::npos && blank > 0) {
-                length = blank;
-                next = blank + 1;
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        do {
+            std::size_t length = std::min(line.size(), width);
+            std::size_t next = length;
+            if (length < line.size()) {
+                const std::size_t blank = line.rfind(' ', width);
+                if (blank != std::string_view::npos && blank > 0) {
+                    length = blank;
+                    next = blank + 1;
+                }
             }
-        }
-        lines.push_back(text.substr(0, length));
-        text.remove_prefix(next);
+            lines.push_back(line.substr(0, length));
+            line.remove_prefix(next);
+        } while (!line.empty());
     }
     return lines;
 }

@@ -75,8 +75,9 @@ class FrameWriter {
     // absolute placement: nothing the terminal showed or did before counts.
     void writeWhole(const ScreenImage& image, int rows, int columns, std::string& out);
     // Appends the bytes that clear the whole terminal in `look` and show
-    // `text` from its top left, in as many rows as a narrow terminal needs
-    // (broken at blanks where it can be), the cursor after it.
+    // `text` from its top left, each of its lines ('\n' between them) in as
+    // many rows as a narrow terminal needs (broken at blanks where it can
+    // be), the cursor after it.
     void writeNotice(std::string_view text, const CellLook& look, int rows, int columns,
                      std::string& out);
     // The terminal was out of the program's hands (stopped, reset): where

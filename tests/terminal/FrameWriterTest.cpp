@@ -523,13 +523,19 @@ TEST(FrameWriterNotice, BreaksAtBlanksOnANarrowTerminal) {
         {10, 4, {"VARN", "O", "need", "s a", "term", "inal", "of", "at", "leas", "t 80"}},
     };
     const CellStyle style{ColourModel::Sixteen, false};
-    for (const Case& c : cases) {
+    // Lines of their own start rows of their own.
+    const std::string twoLines = "Too small\nMake it larger";
+    const Case twoLineCases[] = {
+        {5, 40, {"Too small", "Make it larger"}},
+        {5, 6, {"Too", "small", "Make", "it", "larger"}},
+    };
+    const auto check = [&](const std::string& text, const Case& c) {
         FrameWriter writer{xtermControls(), style, greenOnBlack};
         TerminalTraits traits;
         traits.strictEdges = true;
         TerminalModel terminal(c.rows, c.columns, traits);
         std::string bytes;
-        writer.writeNotice(notice, CellLook{7, 0, false}, c.rows, c.columns, bytes);
+        writer.writeNotice(text, CellLook{7, 0, false}, c.rows, c.columns, bytes);
         terminal.feed(bytes);
         const std::string where = std::to_string(c.columns) + "x" + std::to_string(c.rows);
         for (int row = 0; row < c.rows; ++row) {
@@ -543,6 +549,12 @@ TEST(FrameWriterNotice, BreaksAtBlanksOnANarrowTerminal) {
         }
         EXPECT_EQ(terminal.problems(), std::vector<std::string>{}) << where;
         EXPECT_EQ(terminal.scrolls(), 0) << where;
+    };
+    for (const Case& c : cases) {
+        check(notice, c);
+    }
+    for (const Case& c : twoLineCases) {
+        check(twoLines, c);
     }
 }
 

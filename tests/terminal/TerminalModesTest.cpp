@@ -20,14 +20,18 @@ TEST(CursorModesTest, SetOnlyWhatCanBeUndone) {
         const char* reset;
     };
     const Case cases[] = {
-        {"shape and colour", all, true, "xterm-256color",
-         "\x1b[3 q\x1b]12;rgb:00/aa/00\x07", "\x1b[0 q\x1b]112\x07"},
+        {"shape and colour", all, true, "xterm-256color", "\x1b[3 q\x1b]12;rgb:00/aa/00\x07",
+         "\x1b[0 q\x1b]112\x07"},
         {"no colours: the shape alone", all, false, "xterm-256color", "\x1b[3 q", "\x1b[0 q"},
         {"a shape that cannot be undone", {"\x1b[3 q", "", "", ""}, true, "xterm", "", ""},
         {"a colour that cannot be undone", {"", "", "\x1b]12;x\x07", ""}, true, "xterm", "", ""},
         {"nothing", {}, true, "vt100", "", ""},
-        {"rxvt-unicode: OSC 12 unsaid", {}, true, "rxvt-unicode-256color",
-         "\x1b]12;rgb:00/aa/00\x07", "\x1b]112\x07"},
+        {"rxvt-unicode: OSC 12 unsaid",
+         {},
+         true,
+         "rxvt-unicode-256color",
+         "\x1b]12;rgb:00/aa/00\x07",
+         "\x1b]112\x07"},
         {"rxvt-unicode without colours", {}, false, "rxvt-unicode", "", ""},
         {"a type that only contains the name", {}, true, "my-rxvt-unicode", "", ""},
     };
