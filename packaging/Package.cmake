@@ -1,6 +1,6 @@
 # What `make install` and the Debian package install, and the package itself:
 # the program (installed by src/), its manual page gzipped as Debian wants it,
-# and in the package the copyright file and the changelog.
+# its bash completion, and in the package the copyright file and the changelog.
 
 # The one place of the project's address: the package's maintainer, the
 # copyright file's contact and the changelog's signature.
@@ -29,6 +29,9 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${varno_packaging_out}/cop
 
 include(GNUInstallDirs)
 install(FILES ${varno_packaging_out}/varno.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The completion of the options in bash, where bash-completion looks for it.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/varno.bash-completion
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME varno)
 # Only the package carries the copyright file and the changelog.
 install(FILES ${varno_packaging_out}/copyright ${varno_packaging_out}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)

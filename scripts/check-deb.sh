@@ -36,6 +36,7 @@ trap cleanup EXIT
 dpkg -x "$deb" "$root"
 test -x "$root/usr/bin/varno"
 test -f "$root/usr/share/man/man1/varno.1.gz"
+test -f "$root/usr/share/bash-completion/completions/varno"
 test -f "$root/usr/share/doc/varno/copyright"
 test -f "$root/usr/share/doc/varno/changelog.gz"
 

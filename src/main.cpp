@@ -12,7 +12,9 @@
 #include "linux/LinuxPlatform.h"
 #include "linux/display/TerminalSession.h"
 #include "linux/system/ProgramSignals.h"
+#include "linux/system/SystemClock.h"
 #include "platform/Failures.h"
+#include "script/ScriptCommands.h"
 #include "shell/CommandLine.h"
 #include "shell/ScreenLoop.h"
 
@@ -31,6 +33,12 @@ int main(int argc, char** argv) {
     // The options come first, so that --help and --version need no terminal.
     const varno::CommandLineOutcome commandLine =
         varno::readCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    // A command for scripts needs no terminal either.
+    if (commandLine.scriptCommand) {
+        varno::SystemClock clock;
+        return varno::runScriptCommand(*commandLine.scriptCommand, clock, stdout, stderr)
+            .value_or(varno::exitUsage);
+    }
     if (!commandLine.run) {
         std::fputs(commandLine.standardOutput.c_str(), stdout);
         std::fputs(commandLine.standardError.c_str(), stderr);

@@ -10,6 +10,7 @@
 namespace {
 
 const std::string programRun = "thirtyYearsOnTheScreen";
+const std::string csvRun = "thirtyYearsAsCsv";
 const std::string referenceRun = "referenceLoop";
 
 // The console report, keeping each benchmark's time per run: the median and
@@ -32,33 +33,40 @@ class RatioReporter : public benchmark::ConsoleReporter {
         }
     }
 
-    // The ratio of the two runs' medians and least times, or of their single times.
+    // The ratios of the in-memory run and of the CSV to the reference loop:
+    // their medians and least times, or their single times.
     void printRatio() const {
-        const auto program = times_.find(programRun);
+        for (const std::string& run : {programRun, csvRun}) {
+            printRatioOf(run);
+        }
+    }
+
+  private:
+    void printRatioOf(const std::string& run) const {
+        const auto program = times_.find(run);
         const auto reference = times_.find(referenceRun);
         if (program == times_.end() || reference == times_.end()) {
             return;
         }
         for (const char* statistic : {"median", "min"}) {
-            printOne(statistic, program->second, reference->second);
+            printOne(run, statistic, program->second, reference->second);
         }
         if (program->second.count("median") == 0) {
-            printOne("single", program->second, reference->second);
+            printOne(run, "single", program->second, reference->second);
         }
     }
 
-  private:
     using Times = std::map<std::string, double>;
 
-    static void printOne(const std::string& statistic, const Times& program,
+    static void printOne(const std::string& run, const std::string& statistic, const Times& program,
                          const Times& reference) {
         const auto p = program.find(statistic);
         const auto r = reference.find(statistic);
         if (p == program.end() || r == reference.end() || r->second <= 0) {
             return;
         }
-        std::printf("%s / %s (%s): %.2f\n", programRun.c_str(), referenceRun.c_str(),
-                    statistic.c_str(), p->second / r->second);
+        std::printf("%s / %s (%s): %.2f\n", run.c_str(), referenceRun.c_str(), statistic.c_str(),
+                    p->second / r->second);
     }
 
     std::map<std::string, Times> times_;

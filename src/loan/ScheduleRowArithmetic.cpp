@@ -18,7 +18,7 @@ double monthlyInterestOn(double balance, double annualRatePercent) {
 
 }  // namespace
 
-bool settleAlreadyPaid(RowMoney row) {
+bool settleAlreadyPaid(ScheduleState& row) {
     if (row.balance < row.principalPart && row.balance < singlePrecisionFiveHundredths) {
         row.principalPart = row.balance;
         row.interestPart = 0;
@@ -27,7 +27,7 @@ bool settleAlreadyPaid(RowMoney row) {
     return false;
 }
 
-bool payMonth(RowMoney row, double annualRatePercent, double monthlyPayment) {
+bool payMonth(ScheduleState& row, double annualRatePercent, double monthlyPayment) {
     row.interestPart = monthlyInterestOn(row.balance, annualRatePercent);
     row.yearInterest = guardedSum(row.yearInterest, row.interestPart);
     // principalPart still holds the previous row's value here (at a schedule's

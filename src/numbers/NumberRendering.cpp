@@ -310,4 +310,44 @@ std::string maskRendering(double value, std::string_view mask) {
     return fittedField(form.negative, wholeDigits, digits, shape);
 }
 
+std::string centsRendering(double value) {
+    // As the masks do: the cents straight from the exact value where they can.
+    if (auto cents = quickCents(std::fabs(value))) {
+        Builder text;
+        if (value < 0) {
+            text.push_back('-');
+        }
+        text.appendWhole(*cents / centsPerUnit);
+        text.push_back('.');
+        const auto fraction = static_cast<int>(*cents % centsPerUnit);
+        text.push_back(static_cast<char>('0' + fraction / 10));
+        text.push_back(static_cast<char>('0' + fraction % 10));
+        return text.text();
+    }
+    const DecimalForm form = decimalForm(value);
+    Digits rounded(form);
+    if (!form.isZero() && rounded.pointPosition + centsPlaces >= 0) {
+        rounded.roundTo(rounded.pointPosition + centsPlaces);
+    }
+    if (rounded.isZero()) {
+        rounded.pointPosition = 0;
+    }
+    const int p = rounded.pointPosition;
+    std::string text;
+    if (form.negative) {
+        text.push_back('-');
+    }
+    if (p <= 0) {
+        text.push_back('0');
+    }
+    for (int index = 0; index < p; ++index) {
+        text.push_back(rounded.at(index));
+    }
+    text.push_back('.');
+    for (int k = 0; k < centsPlaces; ++k) {
+        text.push_back(rounded.at(p + k));
+    }
+    return text;
+}
+
 }  // namespace varno

@@ -13,4 +13,9 @@ std::string plainRendering(double value);
 // starts with "%".
 std::string maskRendering(double value, std::string_view mask);
 
+// An amount as a mask shows it, rounded to cents the same way, with no field
+// around it: "-" for a negative amount, the whole digits (0 below 1), ".", two
+// decimals. Never a "%": it is as wide as the amount needs.
+std::string centsRendering(double value);
+
 }  // namespace varno

@@ -116,11 +116,11 @@ EntryPoint runStart(Console& console, LoanWorksheet& loan) {
     loan.printChoice = 0;
     loan.carryBalance = 0;
     loan.termMonths = 0;
-    loan.monthsToShow = 0;
-    loan.balance = 0;
-    loan.monthOfYear = 0;
-    loan.pageLines = 0;
-    loan.stopFlag = 0;
+    loan.schedule.monthsToShow = 0;
+    loan.schedule.balance = 0;
+    loan.schedule.monthOfYear = 0;
+    loan.schedule.pageLines = 0;
+    loan.schedule.stopFlag = 0;
     return EntryPoint::TermsStart;
 }
 

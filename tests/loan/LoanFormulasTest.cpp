@@ -98,15 +98,17 @@ class RowMoneyPayment : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(RowMoneyPayment, LeavesTheFieldsAndTellsThePayoff) {
     const RowCase& c = GetParam();
-    double balance = c.balance, interestPart = -1, principalPart = c.principalPart;
-    double yearInterest = c.yearInterest, yearPrincipal = c.yearPrincipal;
-    const bool paidOff = payMonth(
-        {balance, interestPart, principalPart, yearInterest, yearPrincipal}, 8.5, c.monthlyPayment);
-    EXPECT_EQ(balance, c.newBalance) << c.name;
-    EXPECT_EQ(interestPart, c.interestPart) << c.name;
-    EXPECT_EQ(principalPart, c.newPrincipalPart) << c.name;
-    EXPECT_EQ(yearInterest, c.newYearInterest) << c.name;
-    EXPECT_EQ(yearPrincipal, c.newYearPrincipal) << c.name;
+    ScheduleState row{.balance = c.balance,
+                      .interestPart = -1,
+                      .principalPart = c.principalPart,
+                      .yearInterest = c.yearInterest,
+                      .yearPrincipal = c.yearPrincipal};
+    const bool paidOff = payMonth(row, 8.5, c.monthlyPayment);
+    EXPECT_EQ(row.balance, c.newBalance) << c.name;
+    EXPECT_EQ(row.interestPart, c.interestPart) << c.name;
+    EXPECT_EQ(row.principalPart, c.newPrincipalPart) << c.name;
+    EXPECT_EQ(row.yearInterest, c.newYearInterest) << c.name;
+    EXPECT_EQ(row.yearPrincipal, c.newYearPrincipal) << c.name;
     EXPECT_EQ(paidOff, c.paidOff) << c.name;
 }
 
@@ -125,15 +127,17 @@ TEST(LoanFormulas, AlreadyPaidBelowTheSinglePrecisionFiveHundredths) {
         {0.04, 0.03, false}, {0.04, 0.04, false}, {-1, 0, true},
     };
     for (const Case& c : cases) {
-        double balance = c.balance, interestPart = 5, principalPart = c.principalPart;
-        double yearInterest = 1, yearPrincipal = 2;
-        const bool settled =
-            settleAlreadyPaid({balance, interestPart, principalPart, yearInterest, yearPrincipal});
+        ScheduleState row{.balance = c.balance,
+                          .interestPart = 5,
+                          .principalPart = c.principalPart,
+                          .yearInterest = 1,
+                          .yearPrincipal = 2};
+        const bool settled = settleAlreadyPaid(row);
         EXPECT_EQ(settled, c.settled) << c.balance << " below " << c.principalPart;
-        EXPECT_EQ(principalPart, c.settled ? c.balance : c.principalPart);
-        EXPECT_EQ(interestPart, c.settled ? 0 : 5);
-        EXPECT_EQ(balance, c.balance);
-        EXPECT_EQ(yearInterest + yearPrincipal, 3);
+        EXPECT_EQ(row.principalPart, c.settled ? c.balance : c.principalPart);
+        EXPECT_EQ(row.interestPart, c.settled ? 0 : 5);
+        EXPECT_EQ(row.balance, c.balance);
+        EXPECT_EQ(row.yearInterest + row.yearPrincipal, 3);
     }
 }
 

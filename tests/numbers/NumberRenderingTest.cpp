@@ -307,3 +307,38 @@ TEST(NumberRendering, PlainRenderingReadsBackAsTheNearest16DigitDecimal) {
 
 }  // namespace
 }  // namespace varno
+
+namespace varno::testing {
+
+// Without a field the cents are those a mask shows: the same rounding of the
+// 16-digit form, a 0 before the point below 1, a minus kept on a negative zero
+// cent, and no "%" however wide the amount.
+TEST(NumberRendering, CentsAsTheMaskRoundsThem) {
+    const struct {
+        double value;
+        std::string cents;
+    } cases[] = {
+        {0, "0.00"},
+        {0.004, "0.00"},
+        {0.005, "0.01"},
+        {0.05, "0.05"},
+        {-0.001, "-0.00"},
+        {2.675, "2.68"},
+        {1.005, "1.01"},
+        {708.3333333333333, "708.33"},
+        {-1234.567, "-1234.57"},
+        {999999999.999, "1000000000.00"},
+        {123456789012.34, "123456789012.34"},
+        {1e300, "1" + std::string(300, '0') + ".00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(centsRendering(c.value), c.cents) << c.value;
+    }
+    // Where the widest mask holds the amount, the two agree digit for digit.
+    for (double value : {0.125, 99939.42, 5.91, -60.58, 1e15 + 0.5, 3.0 / 7}) {
+        const std::string field = maskRendering(value, "#############################.##");
+        EXPECT_EQ(centsRendering(value), field.substr(field.find_first_not_of(' '))) << value;
+    }
+}
+
+}  // namespace varno::testing

@@ -67,6 +67,28 @@ TEST(CommandLine, HelpListsEveryOption) {
     EXPECT_EQ(std::count(version.begin(), version.end(), '\n'), 4) << version;
 }
 
+// A first argument that names a command for scripts hands it every argument;
+// anywhere else it is a stray argument.
+TEST(CommandLine, CommandsForScripts) {
+    for (const char* command : {"schedule", "compare"}) {
+        const std::vector<std::string> arguments = {command, "--help", "--print-to", "x"};
+        const CommandLineOutcome outcome = readCommandLine(arguments);
+        EXPECT_FALSE(outcome.run);
+        ASSERT_TRUE(outcome.scriptCommand) << command;
+        EXPECT_EQ(*outcome.scriptCommand, arguments);
+        EXPECT_EQ(outcome.standardOutput + outcome.standardError, "");
+    }
+    const CommandLineOutcome stray = readCommandLine({"--print-to", "a", "schedule"});
+    EXPECT_FALSE(stray.scriptCommand);
+    EXPECT_EQ(stray.standardError, "varno: unknown option 'schedule'\nTry 'varno --help'.\n");
+    // The help shows both commands, with an example each.
+    const std::string help = readCommandLine({"--help"}).standardOutput;
+    for (const char* text : {"\n  or:  varno schedule ", "\n  or:  varno compare ",
+                             "\n  varno schedule --first-payment", "\n  varno compare --amount"}) {
+        EXPECT_NE(help.find(text), std::string::npos) << text;
+    }
+}
+
 // The command lines that start the program, and the file reports go to.
 TEST(CommandLine, StartsTheProgram) {
     struct Case {

@@ -248,20 +248,20 @@ TEST_F(ShellScreens, RunStartZeroesTheNineRunFieldsAndKeepsTheRest) {
     loan.printChoice = 1;
     loan.carryBalance = 1234.5;
     loan.termMonths = 360;
-    loan.monthsToShow = 12;
-    loan.balance = 99000;
-    loan.monthOfYear = 7;
-    loan.pageLines = 20;
-    loan.stopFlag = 1;
+    loan.schedule.monthsToShow = 12;
+    loan.schedule.balance = 99000;
+    loan.schedule.monthOfYear = 7;
+    loan.schedule.pageLines = 20;
+    loan.schedule.stopFlag = 1;
     loan.principal = 100000;
     loan.annualRatePercent = 8.5;
-    loan.paymentNumber = 42;
+    loan.schedule.paymentNumber = 42;
     loan.reportDate = "03-14-1997";
     loan.firstPaymentDate = "01-01-1995";
     LoanWorksheet expected = loan;
     expected.extraPayment = expected.printChoice = expected.carryBalance = 0;
-    expected.termMonths = expected.monthsToShow = expected.balance = 0;
-    expected.monthOfYear = expected.pageLines = expected.stopFlag = 0;
+    expected.termMonths = expected.schedule.monthsToShow = expected.schedule.balance = 0;
+    expected.schedule.monthOfYear = expected.schedule.pageLines = expected.schedule.stopFlag = 0;
     console.printText("OLD SCREEN", Separator::Newline);
 
     EXPECT_EQ(runStart(console, loan), EntryPoint::TermsStart);

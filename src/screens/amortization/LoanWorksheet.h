@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "loan/ScheduleState.h"
+
 namespace varno {
 
 // 80 dashes and a blank: the rule drawn across the loan screens.
@@ -29,22 +31,10 @@ struct LoanWorksheet {
     double printChoice = 0;
     std::string borrowerName;
     std::string reportDate;
-    // Schedule.
+    // Schedule: the answer to the months prompt, and the running values the
+    // schedule steps (kept for the next schedule of a continued run).
     std::string monthsToShowText;
-    double monthsToShow = 0;
-    double requestedMonths = 0;
-    double balance = 0;
-    double paymentNumber = 0;
-    double paymentMonth = 0;
-    double paymentYear = 0;
-    double monthOfYear = 0;
-    double interestPart = 0;
-    double principalPart = 0;
-    double balanceBeforeLast = 0;
-    double yearInterest = 0;
-    double yearPrincipal = 0;
-    double pageLines = 0;
-    double stopFlag = 0;
+    ScheduleState schedule;
     // Continuation.
     double carryBalance = 0;
     double selection = 0;

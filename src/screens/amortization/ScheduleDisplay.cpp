@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "loan/LoanConstants.h"
-
 namespace varno {
 
 namespace {
@@ -27,13 +25,13 @@ void printYearTotal(Console& console, Channel channel, const char* label, double
     console.printMasked(channel, scheduleAmountMask, amount, Separator::Newline);
 }
 
-void rowOn(Console& console, Channel channel, const LoanWorksheet& loan) {
-    console.printNumber(channel, loan.paymentYear, Separator::Comma);
-    console.printNumber(channel, loan.paymentMonth, Separator::Comma);
-    console.printNumber(channel, loan.paymentNumber, Separator::Comma);
-    console.printMasked(channel, scheduleAmountMask, loan.balance, Separator::Semicolon);
-    console.printMasked(channel, scheduleAmountMask, loan.interestPart, Separator::Semicolon);
-    console.printMasked(channel, scheduleAmountMask, loan.principalPart, Separator::Newline);
+void rowOn(Console& console, Channel channel, const ScheduleRowShown& row) {
+    console.printNumber(channel, row.paymentYear, Separator::Comma);
+    console.printNumber(channel, row.paymentMonth, Separator::Comma);
+    console.printNumber(channel, row.paymentNumber, Separator::Comma);
+    console.printMasked(channel, scheduleAmountMask, row.balance, Separator::Semicolon);
+    console.printMasked(channel, scheduleAmountMask, row.interestPart, Separator::Semicolon);
+    console.printMasked(channel, scheduleAmountMask, row.principalPart, Separator::Newline);
 }
 
 }  // namespace
@@ -65,56 +63,46 @@ void showTableHeader(Console& console, HeaderForm form) {
 
 // The printer gets the row before the screen, so that a printer failure leaves
 // the row off the screen as well.
-void showRow(Console& console, const LoanWorksheet& loan) {
-    if (loan.printChoice == printOnPaperChoice) {
-        rowOn(console, Channel::Printer, loan);
+void showRow(Console& console, const ScheduleRowShown& row, bool printed) {
+    if (printed) {
+        rowOn(console, Channel::Printer, row);
     }
-    rowOn(console, Channel::Screen, loan);
+    rowOn(console, Channel::Screen, row);
 }
 
-YearTotalsDecision yearTotals(Console& console, const LoanWorksheet& loan, TotalsCall call) {
+void showYearTotals(Console& console, const YearTotalsShown& totals) {
     // The totals on the screen, below an empty row.
     blankLine(console, Channel::Screen);
-    printYearTotal(console, Channel::Screen, interestLabel, loan.yearInterest);
-    printYearTotal(console, Channel::Screen, principalLabel, loan.yearPrincipal);
+    printYearTotal(console, Channel::Screen, interestLabel, totals.interest);
+    printYearTotal(console, Channel::Screen, principalLabel, totals.principal);
     // On paper only after a December row or once the schedule has stopped: the
     // closing totals of a schedule cut short in mid-year reach the screen alone.
-    if (loan.printChoice == printOnPaperChoice &&
-        (loan.monthOfYear == monthsPerYear || loan.stopFlag == 1)) {
-        printYearTotal(console, Channel::Printer, interestLabel, loan.yearInterest);
-        printYearTotal(console, Channel::Printer, principalLabel, loan.yearPrincipal);
+    if (totals.onPaper) {
+        printYearTotal(console, Channel::Printer, interestLabel, totals.interest);
+        printYearTotal(console, Channel::Printer, principalLabel, totals.principal);
         blankLine(console, Channel::Printer);
     }
-    // Unless the schedule has stopped, a year that leaves a balance is cleared
-    // away for the next one; a year that ends at zero stays under the selection.
-    YearTotalsDecision decision{false, false};
-    if (loan.stopFlag != 1) {
-        if (loan.balance > 0) {
-            console.pause(yearPause);
-            console.clearScreen();
-            decision.yearScreenCleared = true;
-        }
-        if (loan.balance != 0) {
-            showTableHeader(console, HeaderForm::ScreenRepeated);
-        }
+    // A year that leaves a balance is cleared away for the next one; a year that
+    // ends at zero stays under the selection.
+    if (totals.screenCleared) {
+        console.pause(yearPause);
+        console.clearScreen();
     }
-    // Called from a row with rows left to show, the row goes on into the new year.
-    decision.rowHandedBack =
-        call == TotalsCall::FromRow && loan.paymentNumber < loan.monthsToShow && loan.stopFlag != 1;
-    return decision;
+    if (totals.headerRepeated) {
+        showTableHeader(console, HeaderForm::ScreenRepeated);
+    }
 }
 
-EntryPoint endAfterTotals(Console& console, const LoanWorksheet& loan) {
-    if (loan.printChoice == printOnPaperChoice) {
+EntryPoint endAfterTotals(Console& console, bool printed) {
+    if (printed) {
         printFormFeed(console);
     }
     return EntryPoint::EndSelection;
 }
 
-void pageBreak(Console& console, LoanWorksheet& loan) {
+void pageBreak(Console& console) {
     printFormFeed(console);
     showTableHeader(console, HeaderForm::PrinterPageBreak);
-    loan.pageLines = 0;
 }
 
 // The prompt is drawn again on every pass; the key that ends the wait is dropped.

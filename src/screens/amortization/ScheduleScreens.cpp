@@ -7,7 +7,7 @@
 #include "numbers/NumberParsing.h"
 #include "screens/amortization/ReportPrinting.h"
 #include "screens/amortization/ScheduleDisplay.h"
-#include "screens/amortization/ScheduleRow.h"
+#include "screens/amortization/ScheduleEvents.h"
 
 namespace varno {
 
@@ -45,7 +45,7 @@ EntryPoint scheduleStart(Console& console, LoanWorksheet& loan) {
     console.tabTo(monthsPromptColumn);
     console.printText(monthsPrompt, Separator::Semicolon);
     loan.monthsToShowText = console.promptedText();
-    loan.monthsToShow = parseNumber(loan.monthsToShowText);
+    loan.schedule.monthsToShow = parseNumber(loan.monthsToShowText);
     // An X or x alone goes back to the start of the program; nothing is reset,
     // and a printed heading is handed on as a report of its own.
     if (loan.monthsToShowText == "X" || loan.monthsToShowText == "x") {
@@ -53,43 +53,20 @@ EntryPoint scheduleStart(Console& console, LoanWorksheet& loan) {
         return EntryPoint::ColdStart;
     }
     // No number means every month of the term.
-    if (loan.monthsToShow == 0) {
-        loan.monthsToShow = monthsForYears(loan.termYears);
+    if (loan.schedule.monthsToShow == 0) {
+        loan.schedule.monthsToShow = monthsForYears(loan.termYears);
     }
     // A cleared screen with the header (on paper as well); the balance starts from
-    // the principal in cents, the month, the year's interest and the page from zero.
+    // the principal in cents or the payoff balance, the month, the year's interest
+    // and the page from zero.
     console.clearScreen();
-    loan.balance = roundScheduleCents(loan.principal);
+    Schedule schedule(scheduleLoanOf(loan), loan.schedule);
+    loan.schedule = schedule.state();
     showTableHeader(console, HeaderForm::ScreenFirst);
-    loan.monthOfYear = 0;
-    loan.yearInterest = 0;
-    loan.pageLines = 0;
     if (loan.printChoice == printOnPaperChoice) {
         showTableHeader(console, HeaderForm::PrinterFirst);
     }
-    // A payoff balance is taken as entered, not rounded.
-    if (loan.payoffBalance != 0) {
-        loan.balance = loan.payoffBalance;
-        loan.monthOfYear = 0;
-        loan.pageLines = 0;
-    }
-    // The months as asked, for the twelve-month stop; monthsToShow may still rise.
-    loan.requestedMonths = loan.monthsToShow;
-    // The row limit is fixed now; a row that raises monthsToShow does not move it.
-    const double rowLimit = loan.monthsToShow;
-    for (loan.paymentNumber = 1; loan.paymentNumber <= rowLimit;
-         loan.paymentNumber = loan.paymentNumber + 1) {
-        if (auto ended = scheduleRow(console, loan)) {
-            return *ended;
-        }
-    }
-    // The last requested row raised monthsToShow exactly when it began with a
-    // balance left: the schedule waits for a key instead of closing the year.
-    if (loan.monthsToShow == loan.paymentNumber) {
-        return endPause(console);
-    }
-    // The closing form always ends the schedule.
-    return closeYear(console, loan, TotalsCall::Closing).value_or(EntryPoint::EndSelection);
+    return showSchedule(console, loan, schedule);
 }
 
 // The selection under the schedule: continue from the ending balance, new
@@ -115,8 +92,8 @@ EntryPoint endSelection(Console& console, LoanWorksheet& loan) {
     loan.selection = console.promptedNumber();
     // A schedule that stopped before the end of the term carries its balance,
     // whatever the choice.
-    if (monthsForYears(loan.termYears) > loan.monthsToShow) {
-        loan.carryBalance = loan.balance;
+    if (monthsForYears(loan.termYears) > loan.schedule.monthsToShow) {
+        loan.carryBalance = loan.schedule.balance;
     }
     // Go on from the ending balance, new terms, or quit; any other number starts a
     // new printed page and a new run while a balance is left.
@@ -134,8 +111,8 @@ EntryPoint endSelection(Console& console, LoanWorksheet& loan) {
         printFormFeed(console);
         showTableHeader(console, HeaderForm::PrinterPageBreak);
     }
-    loan.pageLines = 0;
-    return loan.balance == 0 ? EntryPoint::QuitProgram : EntryPoint::RunStart;
+    loan.schedule.pageLines = 0;
+    return loan.schedule.balance == 0 ? EntryPoint::QuitProgram : EntryPoint::RunStart;
 }
 
 }  // namespace varno

@@ -54,7 +54,7 @@ EntryPoint summaryScreen(Console& console, LoanWorksheet& loan) {
     if (loan.carryBalance != 0) {
         loan.payoffBalance = loan.carryBalance;
         loan.termMonths = monthsForYears(loan.termYears);
-        loan.stopFlag = 0;
+        loan.schedule.stopFlag = 0;
     }
     return EntryPoint::SummaryBody;
 }
@@ -127,7 +127,7 @@ EntryPoint summaryBody(Console& console, LoanWorksheet& loan) {
 
     // Payoff balance: a continued run goes on from the previous ending balance.
     if (continuedRun) {
-        loan.payoffBalance = loan.balance;
+        loan.payoffBalance = loan.schedule.balance;
     } else {
         // From the end of the confirmation row the first zone step ends the line.
         zoneStep(console);

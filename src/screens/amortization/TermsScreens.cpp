@@ -65,14 +65,14 @@ EntryPoint termsResume(Console& console) {
 EntryPoint dateEntry(Console& console, LoanWorksheet& loan) {
     // The fields a new set of terms starts from.
     loan.escrowPerMonth = 0;
-    loan.stopFlag = 0;
+    loan.schedule.stopFlag = 0;
     loan.totalInterest = 0;
-    loan.yearPrincipal = 0;
+    loan.schedule.yearPrincipal = 0;
     loan.selection = 0;
     loan.extraPayment = 0;
     loan.payoffBalance = 0;
-    loan.monthsToShow = 0;
-    loan.balance = 0;
+    loan.schedule.monthsToShow = 0;
+    loan.schedule.balance = 0;
 
     // The warning line, the only text in light green.
     console.setColours(normalForeground, background);
@@ -105,8 +105,8 @@ EntryPoint dateEntry(Console& console, LoanWorksheet& loan) {
     }
     // Month and year are read from their places; the day is not examined.
     loan.firstPaymentDate = answer;
-    loan.paymentMonth = parseNumber(answer.substr(monthStart, monthLength));
-    loan.paymentYear = parseNumber(answer.substr(yearStart, yearLength));
+    loan.schedule.paymentMonth = parseNumber(answer.substr(monthStart, monthLength));
+    loan.schedule.paymentYear = parseNumber(answer.substr(yearStart, yearLength));
 
     // The warning and the date prompt are erased; a dash line closes the date part.
     console.moveCursor(15, 5);

@@ -41,7 +41,7 @@ TEST_F(ScheduleBreak, CtrlCThreeSecondsIntoTheRunStopsItAtTheYearOnTheScreen) {
     EXPECT_EQ(row(22), "*Break*");
     EXPECT_EQ(row(23), "Hit any key to return to system");
     // No row of the next year was worked out: December 1999 was the 60th.
-    EXPECT_EQ(loan.paymentNumber, 60);
+    EXPECT_EQ(loan.schedule.paymentNumber, 60);
 }
 
 TEST_F(ScheduleBreak, KeysTypedDuringTheScheduleWaitForTheEndPause) {

@@ -143,8 +143,8 @@ TEST_P(HalfCentPrincipal, StartingBalance) {
     EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     // The first interest is the starting balance times the rate, unrounded.
     const long double start = print ? 1000.125L : 1000.12L;
-    EXPECT_EQ(loan.interestPart, static_cast<double>(start * 8.5L / 1200.0L));
-    EXPECT_NE(loan.interestPart,
+    EXPECT_EQ(loan.schedule.interestPart, static_cast<double>(start * 8.5L / 1200.0L));
+    EXPECT_NE(loan.schedule.interestPart,
               static_cast<double>((print ? 1000.12L : 1000.125L) * 8.5L / 1200.0L));
     EXPECT_EQ(row(7), scheduleLine(1995, 1, 1, "999.51", "7.08", "0.61"));
     EXPECT_EQ(vp.printer.bytes.empty(), !print);

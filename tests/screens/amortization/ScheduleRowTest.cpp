@@ -32,9 +32,9 @@ TEST_P(RowValues, LastRowShown) {
     standardLoan();
     keys.type(std::string(c.months) + "\r").type("\r");
     EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
-    EXPECT_EQ(loan.balance, c.balance);
-    EXPECT_EQ(loan.interestPart, c.interestPart);
-    EXPECT_EQ(loan.principalPart, c.principalPart);
+    EXPECT_EQ(loan.schedule.balance, c.balance);
+    EXPECT_EQ(loan.schedule.interestPart, c.interestPart);
+    EXPECT_EQ(loan.schedule.principalPart, c.principalPart);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,22 +51,22 @@ TEST_F(ScheduleTest, YearSumsOfTheUnroundedParts) {
     standardLoan();
     keys.type("12\r");
     EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
-    EXPECT_EQ(loan.yearInterest, 8471.00055);
-    EXPECT_EQ(loan.yearPrincipal, 755.9194499999996);
-    EXPECT_EQ(loan.monthOfYear, 12);
-    EXPECT_EQ(loan.pageLines, 12);
+    EXPECT_EQ(loan.schedule.yearInterest, 8471.00055);
+    EXPECT_EQ(loan.schedule.yearPrincipal, 755.9194499999996);
+    EXPECT_EQ(loan.schedule.monthOfYear, 12);
+    EXPECT_EQ(loan.schedule.pageLines, 12);
 }
 
 // yearPrincipal is not cleared when a schedule starts: a continued schedule
 // adds to what the last one left.
 TEST_F(ScheduleTest, YearPrincipalCarriesIntoTheNextSchedule) {
     standardLoan();
-    loan.yearPrincipal = 1000;
-    loan.yearInterest = 1000;
+    loan.schedule.yearPrincipal = 1000;
+    loan.schedule.yearInterest = 1000;
     keys.type("12\r");
     EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
-    EXPECT_EQ(loan.yearInterest, 8471.00055);
-    EXPECT_NEAR(loan.yearPrincipal, 1755.91945, 1e-9);
+    EXPECT_EQ(loan.schedule.yearInterest, 8471.00055);
+    EXPECT_NEAR(loan.schedule.yearPrincipal, 1755.91945, 1e-9);
     EXPECT_EQ(row(20), interestTotal("8471.00"));
     EXPECT_EQ(row(21), principalTotal("1755.92"));
 }
@@ -74,14 +74,14 @@ TEST_F(ScheduleTest, YearPrincipalCarriesIntoTheNextSchedule) {
 // A row with number termMonths - 1 keeps its balance for the last row's principal.
 TEST_F(ScheduleTest, BalanceBeforeLastIsTakenAtTheRowBeforeTheTerm) {
     standardLoan();
-    loan.balanceBeforeLast = -1;
+    loan.schedule.balanceBeforeLast = -1;
     keys.type("358\r").type("\r");
     scheduleStart(console, loan);
-    EXPECT_EQ(loan.balanceBeforeLast, -1);
+    EXPECT_EQ(loan.schedule.balanceBeforeLast, -1);
     standardLoan();
     keys.type("359\r").type("\r");
     scheduleStart(console, loan);
-    EXPECT_EQ(loan.balanceBeforeLast, 769.37);
+    EXPECT_EQ(loan.schedule.balanceBeforeLast, 769.37);
 }
 
 // A three-month loan paid off by its second row: at row termMonths the balance
@@ -99,7 +99,7 @@ TEST_F(ScheduleTest, PaidOffBeforeTheLastMonthEndsWithoutARow) {
     EXPECT_EQ(row(8), scheduleLine(1995, 2, 2, "0.00", "2.88", "407.08"));
     EXPECT_EQ(row(9), "");
     EXPECT_EQ(row(10), "");
-    EXPECT_EQ(loan.paymentNumber, 3);
+    EXPECT_EQ(loan.schedule.paymentNumber, 3);
     EXPECT_TRUE(pauses.empty());
 }
 

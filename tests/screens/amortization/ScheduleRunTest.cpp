@@ -108,11 +108,11 @@ TEST_F(WholeRun, ContinuedRunStartsFromTheEndingBalance) {
     EXPECT_EQ(imageRow(years[0], 7), scheduleLine(1995, 12, 1, "99178.14", "702.98", "65.93"));
     EXPECT_EQ(imageRow(years[0], 9), interestTotal("702.98"));
     EXPECT_EQ(imageRow(years[0], 10), principalTotal("821.85"));
-    EXPECT_EQ(loan.paymentNumber, 3);
+    EXPECT_EQ(loan.schedule.paymentNumber, 3);
     // The January row was completed: the month has moved on to February.
-    EXPECT_EQ(loan.paymentMonth, 2);
-    EXPECT_EQ(loan.paymentYear, 1996);
-    EXPECT_EQ(shownAmount(loan.balance), "99111.74");
+    EXPECT_EQ(loan.schedule.paymentMonth, 2);
+    EXPECT_EQ(loan.schedule.paymentYear, 1996);
+    EXPECT_EQ(shownAmount(loan.schedule.balance), "99111.74");
     EXPECT_TRUE(vp.printer.bytes.empty());
 }
 
@@ -134,7 +134,7 @@ TEST_F(WholeRun, SmallerLoanAfterTheWholeThirtyYears) {
     EXPECT_EQ(imageRow(waiting, 8), interestTotal("3.54"));
     EXPECT_EQ(imageRow(waiting, 9), principalTotal("0.00"));
     EXPECT_EQ(imageRow(waiting, 24).substr(0, 20), "        1) CONTINUE ");
-    EXPECT_EQ(loan.stopFlag, 1);
+    EXPECT_EQ(loan.schedule.stopFlag, 1);
 }
 
 }  // namespace varno::testing

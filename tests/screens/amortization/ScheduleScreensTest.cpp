@@ -99,12 +99,12 @@ TEST_F(ScheduleRun, ThirtyYearsOneCalendarYearPerScreen) {
     expectEmptyRows(console.screen().image(), 1, 4);
     EXPECT_EQ(row(5), repeatedHeaderText);
     expectEmptyRows(console.screen().image(), 6, 25);
-    EXPECT_EQ(loan.monthsToShow, 361);
-    EXPECT_EQ(loan.principalPart, 769.37);
-    EXPECT_EQ(shownAmount(loan.balance), "5.91");
+    EXPECT_EQ(loan.schedule.monthsToShow, 361);
+    EXPECT_EQ(loan.schedule.principalPart, 769.37);
+    EXPECT_EQ(shownAmount(loan.schedule.balance), "5.91");
     EXPECT_TRUE(vp.printer.bytes.empty());
     EXPECT_EQ(vp.printer.opens, 0);
-    EXPECT_EQ(loan.pageLines, 360);
+    EXPECT_EQ(loan.schedule.pageLines, 360);
 
     // The selection, while it waits for the answer: the prompt scrolled the
     // window by one line.
@@ -181,12 +181,12 @@ TEST_F(ScheduleRun, TwelveMonthsStopAtTheFirstDecember) {
     standardLoan(3);
     keys.type("12\r");
     EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
-    EXPECT_EQ(loan.stopFlag, 1);
-    EXPECT_EQ(loan.requestedMonths, 0);
-    EXPECT_EQ(loan.paymentNumber, 10);
+    EXPECT_EQ(loan.schedule.stopFlag, 1);
+    EXPECT_EQ(loan.schedule.requestedMonths, 0);
+    EXPECT_EQ(loan.schedule.paymentNumber, 10);
     // The December row did not advance the month: a continued run starts there again.
-    EXPECT_EQ(loan.paymentMonth, 12);
-    EXPECT_EQ(loan.paymentYear, 1995);
+    EXPECT_EQ(loan.schedule.paymentMonth, 12);
+    EXPECT_EQ(loan.schedule.paymentYear, 1995);
     expectEmptyRows(console.screen().image(), 20, 25);
     // Fewer months than the term: the balance is carried, whatever the choice.
     keys.type("3\r");
@@ -205,8 +205,8 @@ TEST_F(ScheduleRun, TenMonthsFromMarchPauseOnTheClearedScreen) {
     expectEmptyRows(waiting, 6, 17);
     EXPECT_EQ(imageRow(waiting, 18), pausePrompt);
     expectEmptyRows(waiting, 19, 25);
-    EXPECT_EQ(loan.monthsToShow, 11);
-    EXPECT_EQ(loan.paymentNumber, 11);
+    EXPECT_EQ(loan.schedule.monthsToShow, 11);
+    EXPECT_EQ(loan.schedule.paymentNumber, 11);
 }
 
 TEST_F(ScheduleRun, ElevenMonthsFromMarchShowJanuaryAndNoTotals) {
@@ -281,7 +281,7 @@ TEST_P(AcceleratedPayoff, RowAfterThePayoff) {
         expectEmptyRows(screen, next, 17);
         EXPECT_EQ(imageRow(screen, 18), pausePrompt);
     }
-    EXPECT_EQ(loan.stopFlag, 1);
+    EXPECT_EQ(loan.schedule.stopFlag, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schedule, AcceleratedPayoff,
@@ -364,17 +364,17 @@ TEST_P(MonthsPrompt, Answer) {
                   "How many months to display/print (PRESS ENTER FOR ALL 'X' TO QUIT) ? " +
                       std::string(c.typed));
         EXPECT_EQ(loan.monthsToShowText, c.typed);
-        EXPECT_EQ(loan.balance, 0);
-        EXPECT_EQ(loan.paymentNumber, 0);
+        EXPECT_EQ(loan.schedule.balance, 0);
+        EXPECT_EQ(loan.schedule.paymentNumber, 0);
         return;
     }
     if (c.requestedMonths == 24) {
         // Row 24 (December 1996) ends the term; the limit was 24 rows.
-        EXPECT_EQ(loan.paymentNumber, 24);
-        EXPECT_EQ(loan.requestedMonths, 24);
+        EXPECT_EQ(loan.schedule.paymentNumber, 24);
+        EXPECT_EQ(loan.schedule.requestedMonths, 24);
         EXPECT_EQ(pauses.size(), 2u);
     } else {
-        EXPECT_EQ(loan.requestedMonths, c.requestedMonths);
+        EXPECT_EQ(loan.schedule.requestedMonths, c.requestedMonths);
     }
 }
 
@@ -426,7 +426,7 @@ TEST_F(ScheduleRun, FractionalAnswerClosesWithTheTotals) {
     EXPECT_EQ(imageRow(year, 10), interestTotal("1416.24"));
     EXPECT_EQ(imageRow(year, 11), principalTotal("121.58"));
     EXPECT_EQ(row(5), repeatedHeaderText);
-    EXPECT_EQ(loan.paymentNumber, 3);
+    EXPECT_EQ(loan.schedule.paymentNumber, 3);
 }
 
 TEST_F(ScheduleRun, NegativeAnswerRunsNoRow) {
@@ -439,7 +439,7 @@ TEST_F(ScheduleRun, NegativeAnswerRunsNoRow) {
     EXPECT_EQ(imageRow(year, 7), "");
     EXPECT_EQ(imageRow(year, 8), interestTotal("0.00"));
     EXPECT_EQ(imageRow(year, 9), principalTotal("0.00"));
-    EXPECT_EQ(loan.paymentNumber, 1);
+    EXPECT_EQ(loan.schedule.paymentNumber, 1);
 }
 
 struct CarryCase {
@@ -469,7 +469,7 @@ TEST_P(CarryBalance, EndingBalanceOfAThirtyYearLoan) {
         EXPECT_EQ(loan.carryBalance, 0);
     } else {
         EXPECT_EQ(shownAmount(loan.carryBalance), c.carried);
-        EXPECT_EQ(loan.carryBalance, loan.balance);
+        EXPECT_EQ(loan.carryBalance, loan.schedule.balance);
     }
 }
 

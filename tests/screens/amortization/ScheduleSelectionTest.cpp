@@ -59,19 +59,19 @@ TEST_P(Selection, Answer) {
         keys.type("\r");
     }
     ASSERT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
-    ASSERT_EQ(loan.balance == 0, c.ending == Ending::PaidOff);
+    ASSERT_EQ(loan.schedule.balance == 0, c.ending == Ending::PaidOff);
     const std::size_t printedBefore = vp.printer.bytes.size();
-    const double pageLinesBefore = loan.pageLines;
+    const double pageLinesBefore = loan.schedule.pageLines;
     loan.carryBalance = 0;
 
     keys.type(std::string(c.answer) + "\r");
     EXPECT_EQ(endSelection(console, loan), c.next);
 
-    EXPECT_EQ(loan.carryBalance, c.carried ? loan.balance : 0);
+    EXPECT_EQ(loan.carryBalance, c.carried ? loan.schedule.balance : 0);
     EXPECT_EQ(printed().substr(printedBefore), c.newPage ? newPageTail : "");
     const bool otherAnswer =
         c.next == EntryPoint::RunStart || (c.next == EntryPoint::QuitProgram && c.answer[0] != '3');
-    EXPECT_EQ(loan.pageLines, otherAnswer ? 0 : pageLinesBefore);
+    EXPECT_EQ(loan.schedule.pageLines, otherAnswer ? 0 : pageLinesBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,7 +114,7 @@ TEST_F(ScheduleTest, SmallerLoanAfterALargerOnePaysOffInItsFirstRow) {
     standardLoan();
     keys.type("\r3\r");
     ASSERT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
-    ASSERT_EQ(loan.principalPart, 769.37);
+    ASSERT_EQ(loan.schedule.principalPart, 769.37);
     ASSERT_EQ(endSelection(console, loan), EntryPoint::QuitProgram);
 
     // The new loan as the loan terms, their resets and the payment step leave it.
@@ -122,12 +122,12 @@ TEST_F(ScheduleTest, SmallerLoanAfterALargerOnePaysOffInItsFirstRow) {
     loan.termYears = 1;
     loan.termMonths = 12;
     loan.monthlyPayment = 43.61;
-    loan.paymentMonth = 1;
-    loan.paymentYear = 2000;
-    loan.balance = 0;
-    loan.stopFlag = 0;
-    loan.yearPrincipal = 0;
-    loan.monthsToShow = 0;
+    loan.schedule.paymentMonth = 1;
+    loan.schedule.paymentYear = 2000;
+    loan.schedule.balance = 0;
+    loan.schedule.stopFlag = 0;
+    loan.schedule.yearPrincipal = 0;
+    loan.schedule.monthsToShow = 0;
     loan.monthsToShowText.clear();
     console.clearScreen();
     pauses.clear();
@@ -140,19 +140,19 @@ TEST_F(ScheduleTest, SmallerLoanAfterALargerOnePaysOffInItsFirstRow) {
     EXPECT_EQ(row(9), interestTotal("3.54"));
     EXPECT_EQ(row(10), principalTotal("0.00"));
     EXPECT_TRUE(pauses.empty());
-    EXPECT_EQ(loan.stopFlag, 1);
+    EXPECT_EQ(loan.schedule.stopFlag, 1);
 }
 
 // After a schedule that paid the loan off and carried nothing, stopFlag is
 // still 1: the next schedule's first row ends it without showing a row.
 TEST_F(ScheduleTest, StopFlagLeftFromAPaidOffScheduleEndsTheNextAtOnce) {
     standardLoan();
-    loan.stopFlag = 1;
+    loan.schedule.stopFlag = 1;
     keys.type("\r");
     EXPECT_EQ(scheduleStart(console, loan), EntryPoint::EndSelection);
     EXPECT_EQ(row(7), "");
     EXPECT_EQ(row(8), interestTotal("0.00"));
-    EXPECT_EQ(loan.paymentNumber, 1);
+    EXPECT_EQ(loan.schedule.paymentNumber, 1);
 }
 
 }  // namespace varno::testing

@@ -47,8 +47,8 @@ class ScheduleTest : public ScreenTest {
         loan.monthlyRate = 8.5 / 1200;
         loan.termMonths = 360;
         loan.monthlyPayment = 768.91;
-        loan.paymentMonth = firstMonth;
-        loan.paymentYear = firstYear;
+        loan.schedule.paymentMonth = firstMonth;
+        loan.schedule.paymentYear = firstYear;
         loan.printChoice = 2;
         console.clearScreen();
     }

@@ -274,11 +274,11 @@ void continuedWorksheet(LoanWorksheet& loan, double endingBalance) {
     loan.monthlyPayment = 868.91;  // the previous total, with its additional payment
     loan.extraPayment = 100;
     loan.termMonths = 12;
-    loan.stopFlag = 1;
-    loan.balance = endingBalance;
+    loan.schedule.stopFlag = 1;
+    loan.schedule.balance = endingBalance;
     loan.carryBalance = endingBalance;
-    loan.paymentMonth = 1;
-    loan.paymentYear = 1996;
+    loan.schedule.paymentMonth = 1;
+    loan.schedule.paymentYear = 1996;
 }
 
 TEST_F(SummaryScreens, ContinuedRunSkipsThePayoffQuestion) {
@@ -286,7 +286,7 @@ TEST_F(SummaryScreens, ContinuedRunSkipsThePayoffQuestion) {
     keys.type(" 25\r");
     EXPECT_EQ(runLoanScreens(EntryPoint::PaymentStep), std::nullopt);
     EXPECT_EQ(session.loan.payoffBalance, 99210.37);
-    EXPECT_EQ(session.loan.stopFlag, 0);
+    EXPECT_EQ(session.loan.schedule.stopFlag, 0);
     EXPECT_EQ(session.loan.termMonths, 360);
     EXPECT_EQ(session.loan.extraPayment, 25);
     // The additional payment goes on the payment just computed, not on the old total.

@@ -73,8 +73,8 @@ TEST_F(TermsScreens, AcceptedDatesAndTheirMonthAndYear) {
         keys.type(c.typed + "\r");
         EXPECT_EQ(runLoanScreens(EntryPoint::TermsStart), std::nullopt);
         EXPECT_EQ(session.loan.firstPaymentDate, c.stored);
-        EXPECT_EQ(session.loan.paymentMonth, c.month);
-        EXPECT_EQ(session.loan.paymentYear, c.year);
+        EXPECT_EQ(session.loan.schedule.paymentMonth, c.month);
+        EXPECT_EQ(session.loan.schedule.paymentYear, c.year);
         EXPECT_TRUE(rowHasAt(11, 15, principalPrompt));
         EXPECT_EQ(bells(), 0);
     }

@@ -33,20 +33,20 @@ LoanWorksheet filledWorksheet() {
     w.borrowerName = "NAME";
     w.reportDate = "01-02-1996";
     w.monthsToShowText = "12";
-    w.monthsToShow = 16;
-    w.requestedMonths = 17;
-    w.balance = 18;
-    w.paymentNumber = 19;
-    w.paymentMonth = 20;
-    w.paymentYear = 21;
-    w.monthOfYear = 22;
-    w.interestPart = 23;
-    w.principalPart = 24;
-    w.balanceBeforeLast = 25;
-    w.yearInterest = 26;
-    w.yearPrincipal = 27;
-    w.pageLines = 28;
-    w.stopFlag = 1;
+    w.schedule.monthsToShow = 16;
+    w.schedule.requestedMonths = 17;
+    w.schedule.balance = 18;
+    w.schedule.paymentNumber = 19;
+    w.schedule.paymentMonth = 20;
+    w.schedule.paymentYear = 21;
+    w.schedule.monthOfYear = 22;
+    w.schedule.interestPart = 23;
+    w.schedule.principalPart = 24;
+    w.schedule.balanceBeforeLast = 25;
+    w.schedule.yearInterest = 26;
+    w.schedule.yearPrincipal = 27;
+    w.schedule.pageLines = 28;
+    w.schedule.stopFlag = 1;
     w.carryBalance = 29;
     w.selection = 30;
     return w;
@@ -107,7 +107,7 @@ TEST_F(WorksheetResets, EachScreenChangesItsOwnFieldsAndNoOthers) {
          [](LoanWorksheet& w) {
              w.payoffBalance = 29;
              w.termMonths = 360;
-             w.stopFlag = 0;
+             w.schedule.stopFlag = 0;
          },
          EntryPoint::SummaryBody},
         {"summaryScreen on a new run", screenOf(EntryPoint::SummaryScreen), "",
