@@ -11,8 +11,10 @@
 
 #include "linux/LinuxPlatform.h"
 #include "linux/display/TerminalSession.h"
+#include "linux/system/EventLoop.h"
 #include "linux/system/ProgramSignals.h"
 #include "linux/system/SystemClock.h"
+#include "linux/system/TerminalOutput.h"
 #include "platform/Failures.h"
 #include "script/ScriptCommands.h"
 #include "shell/CommandLine.h"
@@ -45,27 +47,33 @@ int main(int argc, char** argv) {
         return commandLine.exitStatus;
     }
 
-    std::setlocale(LC_ALL, "");
+    // Only the character set is the locale's: numbers, dates and messages are the program's own.
+    std::setlocale(LC_CTYPE, "");
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         complain("needs an interactive terminal");
         return varno::exitCannotStart;
     }
 
     varno::ProgramSignals signals;
-    varno::TerminalSession session;
+    // The terminal's bytes go out on a descriptor that never blocks.
+    const varno::PrivateOutput output = varno::openPrivateOutput(STDOUT_FILENO);
+    varno::TerminalOutput terminalOutput(output.fd);
+    varno::EventLoop loop(signals, terminalOutput);
+    varno::TerminalSession session(loop);
     if (auto problem = session.open()) {
+        varno::closePrivateOutput(output, STDOUT_FILENO);
         complain(*problem);
         return varno::exitCannotStart;
     }
     signals.watchTerminal(session.resetSequence(), session.shellModes(), session.resumeSequence(),
-                          session.programModes());
+                          session.programModes(), output.fd);
 
     int status = varno::exitNormal;
     std::string failure;
     std::vector<std::string> printingProblems;
     std::vector<std::string> arithmeticFailures;
     {
-        varno::LinuxPlatform platform(session, signals,
+        varno::LinuxPlatform platform(session,
                                       varno::systemPrinterSettings(commandLine.run->printTo));
         try {
             status = varno::runProgram(platform.platform(), arithmeticFailures);
@@ -87,6 +95,8 @@ int main(int argc, char** argv) {
         // normally was cut off: it is cancelled.
         printingProblems = platform.finishPrinting(status != varno::exitNormal);
     }
+    varno::closePrivateOutput(output, STDOUT_FILENO);
+    signals.endWithTheProcess();
     // A signal that came while the program ended ends it as that signal.
     if (const int signal = signals.terminationSignal(); signal != 0) {
         status = varno::exitStatusForSignal(signal);

@@ -8,6 +8,8 @@
 // terminfo, its modes as the session sends them at the start and the end.
 // Without pacing; exit status 1 where a description misses the target or,
 // under CI=true, is not installed (Debian's ncurses-term holds them).
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,7 +18,7 @@
 #include "FloorPainter.h"
 #include "linux/display/DisplayOnPty.h"
 #include "linux/display/LoadedDescription.h"
-#include "linux/display/Terminfo.h"
+#include "linux/display/TerminfoDescription.h"
 
 namespace {
 
@@ -67,10 +69,14 @@ long floorBytes(FloorTerminal terminal) {
 
 // The modes the session sends at the start and at the end, the frames in
 // between.
-long programBytes() {
+long programBytes(const varno::TerminalDescription& read) {
+    using varno::TermString;
     long bytes = 0;
-    for (const char* mode : {"smcup", "smkx", "smm", "cnorm", "sgr0", "op", "rmcup", "rmkx"}) {
-        bytes += static_cast<long>(varno::capability(mode).size());
+    for (const TermString mode :
+         {TermString::AlternateScreenOn, TermString::KeypadOn, TermString::MetaOn,
+          TermString::CursorVisible, TermString::AttributesOff, TermString::ColoursOff,
+          TermString::AlternateScreenOff, TermString::KeypadOff}) {
+        bytes += static_cast<long>(read.sendable(mode).size());
     }
     varno::DisplayOnPty display(gridRows, gridColumns);
     bytes += static_cast<long>(display.firstFrame().size());
@@ -98,15 +104,16 @@ int main() {
             }
             continue;
         }
+        const varno::TerminalDescription read = varno::readLoadedDescription(STDERR_FILENO);
         FloorTerminal terminal;
         // Without colours, erasing leaves the terminal's own colours, which
         // the program shows then.
-        terminal.erasesInColour =
-            varno::terminfoFlag("bce") || varno::terminfoString("setab") == nullptr;
-        terminal.movesAlongLines =
-            varno::terminfoString("hpa") != nullptr && varno::terminfoString("vpa") != nullptr;
+        terminal.erasesInColour = read.flag(varno::TermFlag::ErasesInColour) ||
+                                  read.string(varno::TermString::SetBackground) == nullptr;
+        terminal.movesAlongLines = read.string(varno::TermString::ColumnAddress) != nullptr &&
+                                   read.string(varno::TermString::RowAddress) != nullptr;
         const long floor = floorBytes(terminal);
-        const long program = programBytes();
+        const long program = programBytes(read);
         const double ratio = static_cast<double>(program) / static_cast<double>(floor);
         const bool met = ratio <= bytesTarget;
         std::printf("  %-22s %7ld bytes, floor %7ld%s, ratio %.3f (target %.2f): %s\n", name,

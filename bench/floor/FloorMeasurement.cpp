@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,10 +43,11 @@ constexpr int defaultRuns = 3;
 constexpr std::size_t fewestScreens = 32;
 
 // The targets: the program against the floor.
-constexpr double cpuTarget = 1.3;
+constexpr double cpuTarget = 1.2;
 constexpr double menuTarget = 1.5;
 constexpr double bytesTarget = 1.02;
 constexpr double writesTarget = 1.0;
+constexpr double systemCallsTarget = 1.5;
 
 struct RunFigures {
     double menuMilliseconds = 0;
@@ -57,7 +60,39 @@ struct RunFigures {
     std::vector<std::string> problems;
     WriteCount writes;
     WriteCount runWrites;
+    // Every system call of the run (strace -c), and the most frequent ones.
+    long systemCalls = 0;
+    std::vector<std::pair<std::string, long>> commonCalls;
 };
+
+// The calls of strace's summary (-c): the total, and the calls by name, the
+// most frequent first.
+long countSystemCalls(const std::filesystem::path& summary,
+                      std::vector<std::pair<std::string, long>>& byName) {
+    std::ifstream in(summary);
+    long total = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;) {
+            words.push_back(word);
+        }
+        // "% time seconds usecs/call calls [errors] syscall"
+        if (words.size() < 5 ||
+            words.front().find_first_not_of("0123456789.") != std::string::npos) {
+            continue;
+        }
+        const long calls = std::atol(words[3].c_str());
+        if (words.back() == "total") {
+            total = calls;
+        } else {
+            byName.emplace_back(words.back(), calls);
+        }
+    }
+    std::sort(byName.begin(), byName.end(),
+              [](const auto& a, const auto& b) { return a.second > b.second; });
+    return total;
+}
 
 double systemSeconds() {
     timespec now{};
@@ -136,6 +171,12 @@ std::optional<RunFigures> measure(const std::string& binary, const std::filesyst
     const WriteTally tally = tallyWrites(log.string(), binary, underStrace->runSpan);
     figures->writes = tally.terminal;
     figures->runWrites = tally.terminalInSpan;
+    // Once more for every system call, counted.
+    const std::filesystem::path summary = log.string() + ".count";
+    if (!drive({"strace", "-f", "-qq", "-c", "-o", summary.string(), "--", binary})) {
+        return std::nullopt;
+    }
+    figures->systemCalls = countSystemCalls(summary, figures->commonCalls);
     return figures;
 }
 
@@ -172,8 +213,13 @@ void printRuns(const char* who, const std::vector<RunFigures>& runs, bool traced
             r.end.ownCpuSeconds * 1000, r.end.peakResidentKb, r.bytes, r.screens.size(),
             r.runSeconds);
         if (traced) {
-            std::printf(", write() %ld (%ld in the run, of %ld bytes)", r.writes.calls,
-                        r.runWrites.calls, r.runWrites.bytes);
+            std::printf(", write() %ld (%ld in the run, of %ld bytes), system calls %ld (",
+                        r.writes.calls, r.runWrites.calls, r.runWrites.bytes, r.systemCalls);
+            for (std::size_t k = 0; k < r.commonCalls.size() && k < 6; ++k) {
+                std::printf("%s%s %ld", k > 0 ? ", " : "", r.commonCalls[k].first.c_str(),
+                            r.commonCalls[k].second);
+            }
+            std::printf(")");
         }
         std::printf("\n");
     }
@@ -225,6 +271,9 @@ double terminalBytes(const RunFigures& r) {
 double writeCalls(const RunFigures& r) {
     return static_cast<double>(r.writes.calls);
 }
+double systemCalls(const RunFigures& r) {
+    return static_cast<double>(r.systemCalls);
+}
 double peakResident(const RunFigures& r) {
     return static_cast<double>(r.end.peakResidentKb);
 }
@@ -245,6 +294,7 @@ std::vector<Target> targets(bool withWrites) {
     };
     if (withWrites) {
         list.push_back({"write() calls (the floor: 1 a frame)", writeCalls, writesTarget, ""});
+        list.push_back({"system calls (strace -c)", systemCalls, systemCallsTarget, ""});
     }
     return list;
 }

@@ -1,6 +1,8 @@
 // How much the program costs while it sits at the main menu: the CPU time it
-// uses and the bytes it writes to its terminal in 10 seconds. The program
-// runs on a pseudo-terminal of 80 x 25 whose every byte is counted.
+// uses, the bytes it writes to its terminal and how often it wakes in 10
+// seconds, and (where strace is installed) the polls it makes that do not
+// sleep. The program runs on a pseudo-terminal of 80 x 25 whose every byte is
+// counted.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -9,10 +11,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -20,6 +25,8 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr auto measuredSpan = 10s;
+// How long the polls are watched, after that.
+constexpr auto tracedSpan = 3s;
 // The menu is complete once its last choice and the foot rule are drawn; the
 // measurement starts a little later, after its first clock tick.
 constexpr auto settleTime = 1500ms;
@@ -27,6 +34,10 @@ constexpr auto startLimit = 10s;
 constexpr auto quitLimit = 5s;
 constexpr double cpuTarget = 0.05;
 constexpr long bytesTarget = 300;
+// The clock on the menu changes once a second: one wake for it, a little
+// more for the moments the kernel counts around it.
+constexpr double wakesTarget = 1.2;
+constexpr long zeroPollsTarget = 0;
 
 // CPU seconds of a process: user and system time from /proc/<pid>/stat
 // (in clock ticks), and the scheduler's own nanosecond count.
@@ -61,6 +72,48 @@ CpuTime cpuTimeOf(pid_t pid) {
         time.schedulerSeconds = nanoseconds / 1e9;
     }
     return time;
+}
+
+// How often the process has gone to sleep of its own accord (each sleep
+// ends in a wake): its voluntary context switches.
+long sleepsOf(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("voluntary_ctxt_switches:")) {
+            return std::stol(line.substr(line.find(':') + 1));
+        }
+    }
+    return 0;
+}
+
+// strace attached to the program, logging its polls, until stopped.
+pid_t tracePolls(pid_t pid, const std::string& log) {
+    if (std::system("command -v strace >/dev/null 2>&1") != 0) {
+        return -1;
+    }
+    const pid_t tracer = fork();
+    if (tracer == 0) {
+        const std::string target = std::to_string(pid);
+        execlp("strace", "strace", "-qq", "-p", target.c_str(), "-e", "trace=poll,ppoll", "-o",
+               log.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Time to attach.
+    std::this_thread::sleep_for(300ms);
+    return tracer;
+}
+
+// The polls of the log whose timeout was 0: each a look that does not sleep.
+long zeroTimeoutPolls(const std::string& log) {
+    const std::regex zeroTimeout(R"(^(poll\(\[.*\], \d+, 0\)|ppoll\(.*\{tv_sec=0, tv_nsec=0\}))");
+    std::ifstream in(log);
+    long count = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (std::regex_search(line, zeroTimeout)) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 // Reads what the program wrote until the deadline; returns the byte count.
@@ -122,9 +175,27 @@ int main() {
     }
     drain(master, Clock::now() + settleTime);
 
+    char logPattern[] = "/tmp/varno-idle-XXXXXX";
+    const int logFd = mkstemp(logPattern);
+    if (logFd >= 0) {
+        close(logFd);
+    }
+    const std::string log = logPattern;
     const CpuTime before = cpuTimeOf(child);
+    const long sleepsBefore = sleepsOf(child);
     const long bytes = drain(master, Clock::now() + measuredSpan);
     const CpuTime after = cpuTimeOf(child);
+    const long sleeps = sleepsOf(child) - sleepsBefore;
+    // Then a while under strace (which wakes the program more), for its polls.
+    long zeroPolls = -1;
+    if (const pid_t tracer = logFd >= 0 ? tracePolls(child, log) : -1; tracer > 0) {
+        drain(master, Clock::now() + tracedSpan);
+        kill(tracer, SIGINT);
+        waitpid(tracer, nullptr, 0);
+        zeroPolls = zeroTimeoutPolls(log);
+    }
+    std::remove(log.c_str());
+    const double seconds = std::chrono::duration<double>(measuredSpan).count();
 
     const double cpu = after.statSeconds - before.statSeconds;
     const double scheduled = after.schedulerSeconds - before.schedulerSeconds;
@@ -135,6 +206,16 @@ int main() {
         "  CPU time:    %.3f s (utime + stime), %.4f s (scheduler); target at most %.2f s\n", cpu,
         scheduled, cpuTarget);
     std::printf("  Terminal output: %ld bytes; target at most %ld bytes\n", bytes, bytesTarget);
+    std::printf("  Wakes: %.2f a second; target at most %.1f\n",
+                static_cast<double>(sleeps) / seconds, wakesTarget);
+    if (zeroPolls >= 0) {
+        std::printf("  Polls that do not sleep, in %lld s more: %ld; target %ld\n",
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::seconds>(tracedSpan).count()),
+                    zeroPolls, zeroPollsTarget);
+    } else {
+        std::printf("  Polls that do not sleep: not counted (strace is not installed)\n");
+    }
 
     // Quit with "3" and collect the program.
     const char quit = '3';
@@ -151,7 +232,9 @@ int main() {
     }
     close(master);
 
-    const bool met = cpu <= cpuTarget && scheduled <= cpuTarget && bytes <= bytesTarget;
-    std::printf("  %s\n", met ? "both within their targets" : "TARGET MISSED");
+    const bool met = cpu <= cpuTarget && scheduled <= cpuTarget && bytes <= bytesTarget &&
+                     static_cast<double>(sleeps) / seconds <= wakesTarget &&
+                     zeroPolls <= zeroPollsTarget;
+    std::printf("  %s\n", met ? "all within their targets" : "TARGET MISSED");
     return met ? 0 : 1;
 }

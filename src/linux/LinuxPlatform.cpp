@@ -2,24 +2,25 @@
 
 #include <unistd.h>
 
-#include "linux/display/Terminfo.h"
-
 namespace varno {
 
-LinuxPlatform::LinuxPlatform(TerminalSession& session, const ProgramSignals& signals,
-                             PrinterSettings printer)
-    : console_(STDIN_FILENO),
+LinuxPlatform::LinuxPlatform(TerminalSession& session, PrinterSettings printer)
+    : loop_(session.loop()),
+      console_(STDIN_FILENO),
       decoder_(session.unicode()),
-      terminal_(session.unicode(), signals, session),
-      speaker_(console_),
+      terminal_(session.unicode(), session.description(), loop_.signals(), session),
+      speaker_(console_, loop_.output(), session.description()),
       locks_(console_, decoder_),
-      keyboard_(decoder_, terminal_, speaker_, clock_, signals),
-      printer_(std::move(printer), signals),
+      keyboard_(decoder_, speaker_, clock_, loop_),
+      printer_(std::move(printer), loop_),
       platform_{terminal_, keyboard_, clock_, speaker_, printer_, locks_} {
     // The strings of this terminal's keys (kcub1, kLFT5 ...) join the fixed forms.
-    decoder_.addTerminalKeys(terminfoString);
-    // A printer that keeps a character waiting gives way to a Ctrl+C.
-    printer_.watchBreak([this] { return keyboard_.breakTyped(); });
+    decoder_.addTerminalKeys(session.description());
+    loop_.setSizeFollower([this] { terminal_.followSize(); });
+}
+
+LinuxPlatform::~LinuxPlatform() {
+    loop_.setSizeFollower({});
 }
 
 }  // namespace varno

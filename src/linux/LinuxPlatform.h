@@ -10,8 +10,8 @@
 #include "linux/input/LinuxLocks.h"
 #include "linux/input/TerminalKeyboard.h"
 #include "linux/printer/LinePrinter.h"
+#include "linux/system/EventLoop.h"
 #include "linux/system/LinuxTextConsole.h"
-#include "linux/system/ProgramSignals.h"
 #include "linux/system/SystemClock.h"
 #include "platform/Platform.h"
 #include "terminal/KeyDecoder.h"
@@ -21,8 +21,13 @@ namespace varno {
 class LinuxPlatform {
   public:
     // Built once the terminal is set up (TerminalSession::open): the decoder
-    // learns the strings of the terminal's keys from its description.
-    LinuxPlatform(TerminalSession& session, const ProgramSignals& signals, PrinterSettings printer);
+    // learns the strings of the terminal's keys from its description. Every
+    // wait is the session's loop: the keyboard reads the input it finds, the
+    // display follows the size changes the screen's waits find.
+    LinuxPlatform(TerminalSession& session, PrinterSettings printer);
+    ~LinuxPlatform();
+    LinuxPlatform(const LinuxPlatform&) = delete;
+    LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
     Platform& platform() { return platform_; }
     // At the end of the program, after the terminal is restored: ends the
@@ -31,6 +36,7 @@ class LinuxPlatform {
     std::vector<std::string> finishPrinting(bool unfinished) { return printer_.finish(unfinished); }
 
   private:
+    EventLoop& loop_;
     SystemClock clock_;
     LinuxTextConsole console_;
     KeyDecoder decoder_;

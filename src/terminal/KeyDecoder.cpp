@@ -25,65 +25,65 @@ constexpr std::size_t longestSequence = 32;
 // description says.
 const KeyBinding keyBindings[] = {
     // Cursor and editing keys.
-    {ext(scan::Up), "kcuu1", {"\x1b[A", "\x1bOA"}},
-    {ext(scan::Down), "kcud1", {"\x1b[B", "\x1bOB"}},
-    {ext(scan::Right), "kcuf1", {"\x1b[C", "\x1bOC"}},
-    {ext(scan::Left), "kcub1", {"\x1b[D", "\x1bOD"}},
-    {ext(scan::Home), "khome", {"\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"}},
-    {ext(scan::Home), "kfnd", {}},
-    {ext(scan::End), "kend", {"\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~"}},
-    {ext(scan::End), "kslt", {}},
-    {ext(scan::Insert), "kich1", {"\x1b[2~"}},
-    {ext(scan::Delete), "kdch1", {"\x1b[3~"}},
-    {ext(scan::PageUp), "kpp", {"\x1b[5~"}},
-    {ext(scan::PageDown), "knp", {"\x1b[6~"}},
-    {ext(scan::ShiftTab), "kcbt", {"\x1b[Z"}},
+    {ext(scan::Up), TermString::KeyUp, {"\x1b[A", "\x1bOA"}},
+    {ext(scan::Down), TermString::KeyDown, {"\x1b[B", "\x1bOB"}},
+    {ext(scan::Right), TermString::KeyRight, {"\x1b[C", "\x1bOC"}},
+    {ext(scan::Left), TermString::KeyLeft, {"\x1b[D", "\x1bOD"}},
+    {ext(scan::Home), TermString::KeyHome, {"\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"}},
+    {ext(scan::Home), TermString::KeyFind, {}},
+    {ext(scan::End), TermString::KeyEnd, {"\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~"}},
+    {ext(scan::End), TermString::KeySelect, {}},
+    {ext(scan::Insert), TermString::KeyInsert, {"\x1b[2~"}},
+    {ext(scan::Delete), TermString::KeyDelete, {"\x1b[3~"}},
+    {ext(scan::PageUp), TermString::KeyPageUp, {"\x1b[5~"}},
+    {ext(scan::PageDown), TermString::KeyPageDown, {"\x1b[6~"}},
+    {ext(scan::ShiftTab), TermString::KeyBackTab, {"\x1b[Z"}},
     // The same with Ctrl held.
-    {ext(scan::CtrlLeft), "kLFT5", {"\x1b[1;5D", "\x1b[5D", "\x1bOd"}},
-    {ext(scan::CtrlRight), "kRIT5", {"\x1b[1;5C", "\x1b[5C", "\x1bOc"}},
-    {ext(scan::CtrlHome), "kHOM5", {"\x1b[1;5H", "\x1b[7^"}},
-    {ext(scan::CtrlEnd), "kEND5", {"\x1b[1;5F", "\x1b[8^"}},
-    {ext(scan::CtrlUp), "kUP5", {"\x1b[1;5A", "\x1bOa"}},
-    {ext(scan::CtrlDown), "kDN5", {"\x1b[1;5B", "\x1bOb"}},
-    {ext(scan::CtrlPageUp), "kPRV5", {"\x1b[5;5~", "\x1b[5^"}},
-    {ext(scan::CtrlPageDown), "kNXT5", {"\x1b[6;5~", "\x1b[6^"}},
-    {ext(scan::CtrlInsert), "kIC5", {"\x1b[2;5~", "\x1b[2^"}},
-    {ext(scan::CtrlDelete), "kDC5", {"\x1b[3;5~", "\x1b[3^"}},
+    {ext(scan::CtrlLeft), TermString::KeyCtrlLeft, {"\x1b[1;5D", "\x1b[5D", "\x1bOd"}},
+    {ext(scan::CtrlRight), TermString::KeyCtrlRight, {"\x1b[1;5C", "\x1b[5C", "\x1bOc"}},
+    {ext(scan::CtrlHome), TermString::KeyCtrlHome, {"\x1b[1;5H", "\x1b[7^"}},
+    {ext(scan::CtrlEnd), TermString::KeyCtrlEnd, {"\x1b[1;5F", "\x1b[8^"}},
+    {ext(scan::CtrlUp), TermString::KeyCtrlUp, {"\x1b[1;5A", "\x1bOa"}},
+    {ext(scan::CtrlDown), TermString::KeyCtrlDown, {"\x1b[1;5B", "\x1bOb"}},
+    {ext(scan::CtrlPageUp), TermString::KeyCtrlPageUp, {"\x1b[5;5~", "\x1b[5^"}},
+    {ext(scan::CtrlPageDown), TermString::KeyCtrlPageDown, {"\x1b[6;5~", "\x1b[6^"}},
+    {ext(scan::CtrlInsert), TermString::KeyCtrlInsert, {"\x1b[2;5~", "\x1b[2^"}},
+    {ext(scan::CtrlDelete), TermString::KeyCtrlDelete, {"\x1b[3;5~", "\x1b[3^"}},
     // Function keys (xterm, the VT220 forms, the Linux console).
-    {ext(scan::F1), "kf1", {"\x1bOP", "\x1b[11~", "\x1b[[A"}},
-    {ext(scan::F2), "kf2", {"\x1bOQ", "\x1b[12~", "\x1b[[B"}},
-    {ext(scan::F3), "kf3", {"\x1bOR", "\x1b[13~", "\x1b[[C"}},
-    {ext(scan::F4), "kf4", {"\x1bOS", "\x1b[14~", "\x1b[[D"}},
-    {ext(scan::F5), "kf5", {"\x1b[15~", "\x1b[[E"}},
-    {ext(scan::F6), "kf6", {"\x1b[17~"}},
-    {ext(scan::F7), "kf7", {"\x1b[18~"}},
-    {ext(scan::F8), "kf8", {"\x1b[19~"}},
-    {ext(scan::F9), "kf9", {"\x1b[20~"}},
-    {ext(scan::F10), "kf10", {"\x1b[21~"}},
-    {ext(scan::F11), "kf11", {"\x1b[23~"}},
-    {ext(scan::F12), "kf12", {"\x1b[24~"}},
+    {ext(scan::F1), TermString::KeyF1, {"\x1bOP", "\x1b[11~", "\x1b[[A"}},
+    {ext(scan::F2), TermString::KeyF2, {"\x1bOQ", "\x1b[12~", "\x1b[[B"}},
+    {ext(scan::F3), TermString::KeyF3, {"\x1bOR", "\x1b[13~", "\x1b[[C"}},
+    {ext(scan::F4), TermString::KeyF4, {"\x1bOS", "\x1b[14~", "\x1b[[D"}},
+    {ext(scan::F5), TermString::KeyF5, {"\x1b[15~", "\x1b[[E"}},
+    {ext(scan::F6), TermString::KeyF6, {"\x1b[17~"}},
+    {ext(scan::F7), TermString::KeyF7, {"\x1b[18~"}},
+    {ext(scan::F8), TermString::KeyF8, {"\x1b[19~"}},
+    {ext(scan::F9), TermString::KeyF9, {"\x1b[20~"}},
+    {ext(scan::F10), TermString::KeyF10, {"\x1b[21~"}},
+    {ext(scan::F11), TermString::KeyF11, {"\x1b[23~"}},
+    {ext(scan::F12), TermString::KeyF12, {"\x1b[24~"}},
     // Keys that give characters: Backspace in the terminal's own form (127
     // and 8 are Backspace anyway), and the numeric keypad, which gives its
     // characters in both keypad modes as a PC keyboard does with Num Lock on.
-    {chr(ch::Backspace), "kbs", {}},
-    {chr(ch::Enter), "kent", {"\x1bOM"}},
-    {chr('7'), "ka1", {"\x1bOw"}},
-    {chr('9'), "ka3", {"\x1bOy"}},
-    {chr('5'), "kb2", {"\x1bOu"}},
-    {chr('1'), "kc1", {"\x1bOq"}},
-    {chr('3'), "kc3", {"\x1bOs"}},
-    {chr('8'), "ka2", {"\x1bOx"}},
-    {chr('4'), "kb1", {"\x1bOt"}},
-    {chr('6'), "kb3", {"\x1bOv"}},
-    {chr('2'), "kc2", {"\x1bOr"}},
-    {chr('0'), "kpZRO", {"\x1bOp"}},
-    {chr('5'), "kp5", {"\x1bOE"}},
-    {chr('.'), "kpDOT", {"\x1bOn"}},
-    {chr(','), "kpCMA", {"\x1bOl"}},
-    {chr('+'), "kpADD", {"\x1bOk"}},
-    {chr('-'), "kpSUB", {"\x1bOm"}},
-    {chr('*'), "kpMUL", {"\x1bOj"}},
-    {chr('/'), "kpDIV", {"\x1bOo"}},
+    {chr(ch::Backspace), TermString::KeyBackspace, {}},
+    {chr(ch::Enter), TermString::KeyEnter, {"\x1bOM"}},
+    {chr('7'), TermString::KeyPadUpperLeft, {"\x1bOw"}},
+    {chr('9'), TermString::KeyPadUpperRight, {"\x1bOy"}},
+    {chr('5'), TermString::KeyPadCentre, {"\x1bOu"}},
+    {chr('1'), TermString::KeyPadLowerLeft, {"\x1bOq"}},
+    {chr('3'), TermString::KeyPadLowerRight, {"\x1bOs"}},
+    {chr('8'), TermString::KeyPadUp, {"\x1bOx"}},
+    {chr('4'), TermString::KeyPadLeft, {"\x1bOt"}},
+    {chr('6'), TermString::KeyPadRight, {"\x1bOv"}},
+    {chr('2'), TermString::KeyPadDown, {"\x1bOr"}},
+    {chr('0'), TermString::KeyPadZero, {"\x1bOp"}},
+    {chr('5'), TermString::KeyPadFive, {"\x1bOE"}},
+    {chr('.'), TermString::KeyPadPoint, {"\x1bOn"}},
+    {chr(','), TermString::KeyPadComma, {"\x1bOl"}},
+    {chr('+'), TermString::KeyPadPlus, {"\x1bOk"}},
+    {chr('-'), TermString::KeyPadMinus, {"\x1bOm"}},
+    {chr('*'), TermString::KeyPadTimes, {"\x1bOj"}},
+    {chr('/'), TermString::KeyPadDivide, {"\x1bOo"}},
 };
 
 // Alt with a letter gives the scan code of the letter's key.
@@ -95,6 +95,165 @@ constexpr std::uint8_t altLetterScanCodes[26] = {
 constexpr std::uint8_t altDigitScanCodes[10] = {scan::Alt0, scan::Alt1, scan::Alt2, scan::Alt3,
                                                 scan::Alt4, scan::Alt5, scan::Alt6, scan::Alt7,
                                                 scan::Alt8, scan::Alt9};
+
+// xterm's modifier forms of the cursor, editing and function keys:
+// "ESC [ 1 ; m X" (X one of A B C D H F, or P Q R S for F1-F4) and
+// "ESC [ n ; m ~", with m 1 + the sum of Shift 1, Alt 2, Ctrl 4 (and Meta 8,
+// taken as Alt). Each gives the PC's key: Shift with a cursor or editing key
+// is the key itself, Ctrl (with Shift or not) its Ctrl key, Alt its Alt key;
+// a function key has its own Shift, Ctrl and Alt keys.
+struct ModifiableKey {
+    std::uint8_t plain;
+    std::uint8_t shift;
+    std::uint8_t ctrl;
+    std::uint8_t alt;
+};
+
+// The PC's scan codes of Alt with the cursor and editing keys, and of the
+// function keys with Shift, Ctrl and Alt.
+constexpr ModifiableKey cursorKeys[] = {
+    {scan::Up, scan::Up, scan::CtrlUp, 152},
+    {scan::Down, scan::Down, scan::CtrlDown, 160},
+    {scan::Right, scan::Right, scan::CtrlRight, 157},
+    {scan::Left, scan::Left, scan::CtrlLeft, 155},
+    {scan::Home, scan::Home, scan::CtrlHome, 151},
+    {scan::End, scan::End, scan::CtrlEnd, 159},
+    {scan::Insert, scan::Insert, scan::CtrlInsert, 162},
+    {scan::Delete, scan::Delete, scan::CtrlDelete, 163},
+    {scan::PageUp, scan::PageUp, scan::CtrlPageUp, 153},
+    {scan::PageDown, scan::PageDown, scan::CtrlPageDown, 161},
+};
+enum CursorKey { Up, Down, Right, Left, Home, End, Insert, Delete, PageUp, PageDown };
+
+constexpr ModifiableKey functionKey(int number) {
+    // F1-F10 are 59-68, their Shift, Ctrl and Alt forms 84, 94 and 104 on;
+    // F11 and F12 are 133 and 134, their forms 135, 137 and 139 on.
+    if (number <= 10) {
+        const auto k = static_cast<std::uint8_t>(number - 1);
+        return {static_cast<std::uint8_t>(scan::F1 + k), static_cast<std::uint8_t>(84 + k),
+                static_cast<std::uint8_t>(94 + k), static_cast<std::uint8_t>(104 + k)};
+    }
+    const auto k = static_cast<std::uint8_t>(number - 11);
+    return {static_cast<std::uint8_t>(scan::F11 + k), static_cast<std::uint8_t>(135 + k),
+            static_cast<std::uint8_t>(137 + k), static_cast<std::uint8_t>(139 + k)};
+}
+
+// The key of "ESC [ n ~" by its number n.
+std::optional<ModifiableKey> tildeKey(int number) {
+    switch (number) {
+        case 1:
+        case 7:
+            return cursorKeys[Home];
+        case 2:
+            return cursorKeys[Insert];
+        case 3:
+            return cursorKeys[Delete];
+        case 4:
+        case 8:
+            return cursorKeys[End];
+        case 5:
+            return cursorKeys[PageUp];
+        case 6:
+            return cursorKeys[PageDown];
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+            return functionKey(number - 10);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+            return functionKey(number - 11);
+        case 23:
+        case 24:
+            return functionKey(number - 12);
+        default:
+            return std::nullopt;
+    }
+}
+
+// The key of "ESC [ 1 ; m X" by its final byte X.
+std::optional<ModifiableKey> letterKey(char final) {
+    switch (final) {
+        case 'A':
+            return cursorKeys[Up];
+        case 'B':
+            return cursorKeys[Down];
+        case 'C':
+            return cursorKeys[Right];
+        case 'D':
+            return cursorKeys[Left];
+        case 'H':
+            return cursorKeys[Home];
+        case 'F':
+            return cursorKeys[End];
+        case 'P':
+            return functionKey(1);
+        case 'Q':
+            return functionKey(2);
+        case 'R':
+            return functionKey(3);
+        case 'S':
+            return functionKey(4);
+        default:
+            return std::nullopt;
+    }
+}
+
+// A number of a control sequence's parameters, from `at`; -1 if none is there.
+int parameterAt(std::string_view sequence, std::size_t& at) {
+    int value = -1;
+    while (at < sequence.size() && sequence[at] >= '0' && sequence[at] <= '9' && value < 1000) {
+        value = (value < 0 ? 0 : value * 10) + (sequence[at] - '0');
+        ++at;
+    }
+    return value;
+}
+
+constexpr int shiftBit = 1, altBit = 2, ctrlBit = 4, metaBit = 8;
+constexpr int largestModifiers = 16;
+
+}  // namespace
+
+std::optional<Key> modifiedKey(std::string_view sequence) {
+    if (!sequence.starts_with("\x1b[") || sequence.size() < 6) {
+        return std::nullopt;
+    }
+    std::size_t at = 2;
+    const int number = parameterAt(sequence, at);
+    if (at >= sequence.size() || sequence[at] != ';') {
+        return std::nullopt;
+    }
+    ++at;
+    const int modifiers = parameterAt(sequence, at) - 1;
+    if (at + 1 != sequence.size() || modifiers < 0 || modifiers >= largestModifiers) {
+        return std::nullopt;
+    }
+    const char final = sequence[at];
+    std::optional<ModifiableKey> base;
+    if (final == '~') {
+        base = tildeKey(number);
+    } else if (number == 1) {
+        base = letterKey(final);
+    }
+    if (!base) {
+        return std::nullopt;
+    }
+    std::uint8_t code = base->plain;
+    if ((modifiers & (altBit | metaBit)) != 0) {
+        code = base->alt;
+    } else if ((modifiers & ctrlBit) != 0) {
+        code = base->ctrl;
+    } else if ((modifiers & shiftBit) != 0) {
+        code = base->shift;
+    }
+    return Key::extended(code);
+}
+
+namespace {
 
 bool isLetter(std::uint8_t c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -145,12 +304,9 @@ void KeyDecoder::addSequence(std::string_view bytes, Key key) {
     sequences_.emplace(std::string(bytes), key);
 }
 
-void KeyDecoder::addTerminalKeys(const std::function<const char*(const char*)>& capability) {
+void KeyDecoder::addTerminalKeys(const TerminalDescription& description) {
     for (const KeyBinding& binding : keyBindings) {
-        if (binding.capability == nullptr) {
-            continue;
-        }
-        if (const char* bytes = capability(binding.capability)) {
+        if (const char* bytes = description.string(binding.capability)) {
             addSequence(bytes, binding.result);
         }
     }
@@ -312,6 +468,10 @@ std::size_t KeyDecoder::controlSequence(bool timedOut, std::vector<DecodedKey>& 
         }
         const bool ends = linuxFunctionKey ? i == 3 : isFinalByte(c);
         if (ends) {
+            if (const std::optional<Key> modified =
+                    modifiedKey(std::string_view(pending_).substr(0, i + 1))) {
+                out.push_back(key(*modified));
+            }
             return i + 1;
         }
         if (i + 1 >= longestSequence) {

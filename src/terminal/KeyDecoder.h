@@ -7,7 +7,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -17,15 +16,16 @@
 
 #include "platform/Clock.h"
 #include "platform/Key.h"
+#include "terminal/TerminalDescription.h"
 
 namespace varno {
 
 // One key of the table, with every way a terminal reports it.
 struct KeyBinding {
     Key result;
-    // The terminfo capability whose string the terminal in use sends for the
-    // key (kcub1, kLFT5, khome, kf1 ...); loaded when the terminal is set up.
-    const char* capability = nullptr;
+    // The capability of the description whose string the terminal in use
+    // sends for the key (kcub1, kLFT5, khome, kf1 ...).
+    TermString capability;
     // Fixed forms read whatever the terminal's description says: the common
     // xterm forms, the VT220 and Linux console forms, the keypad in
     // application mode.
@@ -34,6 +34,11 @@ struct KeyBinding {
 
 // The one table of keys that arrive as escape sequences or other byte strings.
 std::span<const KeyBinding> keyTable();
+
+// The PC key of one of xterm's modifier forms of a cursor, editing or
+// function key ("ESC [ 1 ; 2 D", "ESC [ 3 ; 5 ~" ...): the whole sequence,
+// or nothing when it is no such form.
+std::optional<Key> modifiedKey(std::string_view sequence);
 
 // One thing the decoder made of the input: a key, or a character that has no
 // code page 437 code (refused with the bell).
@@ -63,9 +68,8 @@ class KeyDecoder {
     // Esc key).
     void addSequence(std::string_view bytes, Key key);
     // Adds the terminal's own string of every key of the table, in the
-    // table's order, as `capability` gives it for a terminfo name (nullptr
-    // where the terminal has none).
-    void addTerminalKeys(const std::function<const char*(const char*)>& capability);
+    // table's order, as its description gives it.
+    void addTerminalKeys(const TerminalDescription& description);
 
     // Takes bytes read from the terminal at `now`, in pieces of any size;
     // each piece gives a begun sequence escapeTimeout more.

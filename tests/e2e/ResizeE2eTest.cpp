@@ -191,5 +191,44 @@ TEST_F(ThirtyYearRunE2eTest, EntryComesBackWholeAfterTheTerminalWasSmall) {
     EXPECT_TRUE(waitForText(18, "PRESS ANY KEY TO CONTINUE >>", shownYearsLimit));
 }
 
+// Ctrl+C is the break behind the notice too: started in a window too small
+// (the usual 80 x 24) or shrunk to 40 x 10, a Ctrl+C ends the program as the
+// break, at once, since the break's screen cannot show; other keys wait.
+struct NoticeCase {
+    const char* name;
+    TerminalSize startedIn;
+    std::optional<TerminalSize> shrunkTo;
+};
+void PrintTo(const NoticeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CtrlCBehindTheNotice : public VarnoE2eTest,
+                             public ::testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(CtrlCBehindTheNotice, EndsTheProgramAsTheBreak) {
+    const NoticeCase& c = GetParam();
+    start(StartOptions{}.withSize(c.startedIn));
+    if (c.shrunkTo) {
+        ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
+        tmux().resize(*c.shrunkTo);
+    }
+    const TerminalSize shown = c.shrunkTo.value_or(c.startedIn);
+    ASSERT_TRUE(waitForScreen([&](const auto& rows) { return showsOnlyTheNotice(rows, shown); },
+                              "the notice alone"));
+    typeKeys("3");
+    std::this_thread::sleep_for(milliseconds(200));
+    EXPECT_TRUE(showsOnlyTheNotice(screenRows(), shown)) << screenDump();
+    press("C-c");
+    EXPECT_EQ(waitForExit(), 130);
+    EXPECT_TRUE(terminalRestored());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CtrlCBehindTheNotice,
+                         ::testing::Values(NoticeCase{"StartedIn80x24", {80, 24}, std::nullopt},
+                                           NoticeCase{"ShrunkTo40x10", fullSize,
+                                                      TerminalSize{40, 10}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace varno::e2e

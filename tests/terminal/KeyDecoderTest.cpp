@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(EscapeSequences, KeyDecoderCases, ::testing::Values(
     DecodeCase{"KeysAndCharactersInOneRead", oneRead("a\x1b[Db"),
                {character('a'), extended(scan::Left), character('b')}},
     DecodeCase{"UnknownSequenceGivesNothing", oneRead("\x1b[99z"), {}},
-    DecodeCase{"UnknownSequenceThenALetter", oneRead("\x1b[1;2Qa"), {character('a')}},
+    DecodeCase{"UnknownSequenceThenALetter", oneRead("\x1b[1;2Ja"), {character('a')}},
     DecodeCase{"UnknownLinuxFormGivesNothing", oneRead("\x1b[[Zx"), {character('x')}},
     DecodeCase{"ControlCharacterEndsASequence", oneRead("\x1b[1\r"), {character('\r')}},
     DecodeCase{"EscEndsASequence", oneRead("\x1b[1\x1bx"), {extended(scan::AltX)}},
@@ -151,6 +151,37 @@ INSTANTIATE_TEST_SUITE_P(EscapeSequences, KeyDecoderCases, ::testing::Values(
                oneRead("\x1b[" + std::string(40, '1') + "\r"), {character('\r')}},
     DecodeCase{"LongestKeptSequenceStillEnds",
                oneRead("\x1b[" + std::string(29, '1') + "Ax"), {character('x')}}),
+    caseName);
+
+// xterm's modifier forms, by template: Shift with a cursor or editing key is
+// the key itself, Ctrl (and Ctrl+Shift) its Ctrl key, Alt (and Meta) its PC
+// Alt key; the function keys have Shift, Ctrl and Alt keys of their own.
+INSTANTIATE_TEST_SUITE_P(ModifierForms, KeyDecoderCases, ::testing::Values(
+    DecodeCase{"ShiftLeft", oneRead("\x1b[1;2D"), {extended(scan::Left)}},
+    DecodeCase{"AltLeft", oneRead("\x1b[1;3D"), {extended(155)}},
+    DecodeCase{"CtrlShiftLeft", oneRead("\x1b[1;6D"), {extended(scan::CtrlLeft)}},
+    DecodeCase{"CtrlAltLeftIsAlt", oneRead("\x1b[1;7D"), {extended(155)}},
+    DecodeCase{"MetaLeftIsAlt", oneRead("\x1b[1;9D"), {extended(155)}},
+    DecodeCase{"ShiftUp", oneRead("\x1b[1;2A"), {extended(scan::Up)}},
+    DecodeCase{"AltDown", oneRead("\x1b[1;3B"), {extended(160)}},
+    DecodeCase{"CtrlShiftRight", oneRead("\x1b[1;6C"), {extended(scan::CtrlRight)}},
+    DecodeCase{"ShiftHome", oneRead("\x1b[1;2H"), {extended(scan::Home)}},
+    DecodeCase{"CtrlShiftHome", oneRead("\x1b[1;6H"), {extended(scan::CtrlHome)}},
+    DecodeCase{"AltEnd", oneRead("\x1b[1;3F"), {extended(159)}},
+    DecodeCase{"ShiftInsert", oneRead("\x1b[2;2~"), {extended(scan::Insert)}},
+    DecodeCase{"AltDelete", oneRead("\x1b[3;3~"), {extended(163)}},
+    DecodeCase{"CtrlShiftPageUp", oneRead("\x1b[5;6~"), {extended(scan::CtrlPageUp)}},
+    DecodeCase{"AltPageDown", oneRead("\x1b[6;3~"), {extended(161)}},
+    DecodeCase{"ShiftF1", oneRead("\x1b[1;2P"), {extended(84)}},
+    DecodeCase{"CtrlF4", oneRead("\x1b[1;5S"), {extended(97)}},
+    DecodeCase{"AltF5", oneRead("\x1b[15;3~"), {extended(108)}},
+    DecodeCase{"ShiftF10", oneRead("\x1b[21;2~"), {extended(93)}},
+    DecodeCase{"CtrlF12", oneRead("\x1b[24;5~"), {extended(138)}},
+    DecodeCase{"SplitOverReads", reads({"\x1b[1;", "3D"}), {extended(155)}},
+    DecodeCase{"ThenACharacter", oneRead("\x1b[1;2Dx"), {extended(scan::Left), character('x')}},
+    DecodeCase{"NoModifiersIsUnknown", oneRead("\x1b[1;17D"), {}},
+    DecodeCase{"NoKeyOfThatNumber", oneRead("\x1b[9;2~"), {}},
+    DecodeCase{"LetterWithAnotherNumber", oneRead("\x1b[2;2D"), {}}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(NumericKeypad, KeyDecoderCases, ::testing::Values(
@@ -344,9 +375,10 @@ TEST(KeyDecoderTest, EverySequenceOfTheTableDecodesToItsKey) {
                 Keys keys = decoder.feed(sequence.substr(0, split), SteadyTime{0});
                 const Keys rest = decoder.feed(sequence.substr(split), SteadyTime{1});
                 keys.insert(keys.end(), rest.begin(), rest.end());
-                EXPECT_FALSE(decoder.pending()) << binding.capability << " split at " << split;
+                EXPECT_FALSE(decoder.pending())
+                    << terminfoName(binding.capability) << " split at " << split;
                 EXPECT_EQ(keys, (Keys{DecodedKey{binding.result, false}}))
-                    << binding.capability << " split at " << split;
+                    << terminfoName(binding.capability) << " split at " << split;
             }
         }
     }
@@ -355,17 +387,24 @@ TEST(KeyDecoderTest, EverySequenceOfTheTableDecodesToItsKey) {
 // The strings of a terminal's description, as the Linux layer loads them.
 class TerminalKeysTest : public ::testing::Test {
   protected:
-    // Loads a description: terminfo names and their strings.
-    void describe(std::map<std::string, std::string> capabilities) {
-        description_ = std::move(capabilities);
-        decoder_.addTerminalKeys([this](const char* name) -> const char* {
-            auto found = description_.find(name);
-            return found != description_.end() ? found->second.c_str() : nullptr;
-        });
+    // A description built in memory: terminfo names and their strings.
+    void describe(const std::map<std::string, std::string>& capabilities) {
+        TerminalDescription description;
+        for (const auto& [name, value] : capabilities) {
+            bool known = false;
+            for (std::size_t k = 0; k < static_cast<std::size_t>(TermString::Count); ++k) {
+                const auto capability = static_cast<TermString>(k);
+                if (name == terminfoName(capability)) {
+                    description.set(capability, value);
+                    known = true;
+                }
+            }
+            ASSERT_TRUE(known) << name;
+        }
+        decoder_.addTerminalKeys(description);
     }
     Keys decodeText(std::string bytes) { return decode(decoder_, oneRead(std::move(bytes))); }
 
-    std::map<std::string, std::string> description_;
     KeyDecoder decoder_;
 };
 

@@ -2,29 +2,28 @@
 
 #include <unistd.h>
 
-#include "linux/display/Terminfo.h"
-#include "linux/system/BoundedWrite.h"
-
 namespace varno {
 
 namespace {
 
 // The terminal's bell, or the bell character where its description has none.
-std::string terminalBell() {
-    std::string bell = capability("bel");
+std::string terminalBell(const TerminalDescription& description) {
+    std::string bell = description.sendable(TermString::Bell);
     return bell.empty() ? std::string(1, '\a') : bell;
 }
 
 }  // namespace
 
-LinuxSpeaker::LinuxSpeaker(LinuxTextConsole& console) : console_(console), bell_(terminalBell()) {}
+LinuxSpeaker::LinuxSpeaker(LinuxTextConsole& console, TerminalOutput& output,
+                           const TerminalDescription& description)
+    : console_(console), output_(output), bell_(terminalBell(description)) {}
 
 void LinuxSpeaker::startTone(int frequencyHz, std::chrono::milliseconds length) {
     console_.tone(frequencyHz, length);
 }
 
 void LinuxSpeaker::bell() {
-    writeAll(STDOUT_FILENO, bell_);
+    output_.ringBell(bell_);
 }
 
 }  // namespace varno

@@ -1,36 +1,19 @@
 #include "linux/display/TerminalDisplay.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include "linux/display/Terminfo.h"
 #include "linux/display/TerminfoControls.h"
 
 namespace varno {
 
-namespace {
-
-// The terminal's size as it reports it; where it reports none, the size its
-// description gives.
-void terminalSize(int& rows, int& columns) {
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        rows = size.ws_row;
-        columns = size.ws_col;
-        return;
-    }
-    rows = terminfoNumber("lines");
-    columns = terminfoNumber("cols");
-}
-
-}  // namespace
-
-TerminalDisplay::TerminalDisplay(bool unicode, const ProgramSignals& signals,
-                                 TerminalSession& session)
-    : style_(terminfoColourModel(), unicode), signals_(signals), session_(session), planner_(0, 0) {
+TerminalDisplay::TerminalDisplay(bool unicode, const TerminalDescription& description,
+                                 const ProgramSignals& signals, TerminalSession& session)
+    : style_(terminfoColourModel(description), unicode),
+      description_(description),
+      signals_(signals),
+      session_(session),
+      planner_(0, 0) {
     const CellLook resting = style_.look(Cell{' ', plainForeground, plainBackground});
-    writer_.emplace(terminfoControls(style_.model()), style_, resting);
-    terminalSize(rows_, columns_);
+    writer_.emplace(terminfoControls(description_, style_.model()), style_, resting);
+    session_.terminalSize(rows_, columns_);
     planner_.resized(rows_, columns_);
     // A blank screen in the screens' plain colours: the first screen then
     // changes only the cells that show something else.
@@ -38,12 +21,13 @@ TerminalDisplay::TerminalDisplay(bool unicode, const ProgramSignals& signals,
     for (auto& row : blank.cells) {
         row.fill(Cell{' ', plainForeground, plainBackground});
     }
-    draw(planner_.paint(blank));
+    session_.rowsChanged(rows_);
+    paint(blank);
 }
 
 void TerminalDisplay::present(const ScreenImage& image) {
     takeSizeChange();
-    draw(planner_.paint(image));
+    paint(image);
 }
 
 void TerminalDisplay::presentLast(const ScreenImage& image) {
@@ -54,15 +38,26 @@ void TerminalDisplay::presentLast(const ScreenImage& image) {
 
 void TerminalDisplay::followSize() {
     if (takeSizeChange()) {
-        draw(planner_.paint(planner_.image()));
+        paint(planner_.image());
     }
+}
+
+void TerminalDisplay::paint(const ScreenImage& image) {
+    if (session_.loop().output().dropWaitingFrame()) {
+        // The terminal never saw the frame dropped.
+        writer_->forget();
+        planner_.resized(rows_, columns_);
+    }
+    draw(planner_.paint(image));
+    session_.loop().setScreenShows(planner_.showsScreen());
 }
 
 bool TerminalDisplay::takeSizeChange() {
     if (!signals_.takeResize()) {
         return false;
     }
-    terminalSize(rows_, columns_);
+    session_.terminalSize(rows_, columns_);
+    session_.rowsChanged(rows_);
     // The terminal may have cut, moved or lost what it showed, and after a
     // stop its attributes are not known either.
     writer_->forget();

@@ -13,8 +13,7 @@
 #include <cstring>
 #include <utility>
 
-#include "linux/display/Terminfo.h"
-#include "linux/system/BoundedWrite.h"
+#include "linux/display/TerminfoDescription.h"
 
 namespace varno {
 
@@ -53,25 +52,24 @@ std::string unreadableDescription(const std::string& type, int error, int saved)
 // The bytes that leave the program's screen: attributes and colours off, the
 // cursor to the bottom left of a terminal of `rows` rows for the shell, the
 // modes off.
-std::string leaving(int rows) {
-    std::string bytes = capability("sgr0") + capability("op");
+std::string leaving(const TerminalDescription& description, int rows) {
+    std::string bytes = description.sendable(TermString::AttributesOff) +
+                        description.sendable(TermString::ColoursOff);
     if (rows > 0) {
-        bytes += sendable(tiparm(terminfoString("cup"), rows - 1, 0));
+        bytes += description.sendable(
+            tiparm(description.string(TermString::CursorAddress), rows - 1, 0));
     }
-    for (const char* mode : {"rmcup", "rmkx", "cnorm"}) {
-        bytes += capability(mode);
+    for (TermString mode :
+         {TermString::AlternateScreenOff, TermString::KeypadOff, TermString::CursorVisible}) {
+        bytes += description.sendable(mode);
     }
     return bytes;
 }
 
-// The rows of the terminal now, else those of its description.
-int terminalRows() {
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) {
-        return size.ws_row;
-    }
-    return terminfoNumber("lines");
-}
+// How long the end waits for the terminal to take what is still unsent,
+// and how long a terminal that takes nothing meanwhile is waited for.
+constexpr std::chrono::milliseconds endingOutputWait{2000};
+constexpr std::chrono::milliseconds silentTerminalAtEnd{100};
 
 }  // namespace
 
@@ -92,30 +90,58 @@ std::optional<std::string> TerminalSession::open() {
     if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
         return unreadableDescription(name, error, errno);
     }
-    if (terminfoString("cup") == nullptr) {
+    description_ = readLoadedDescription(STDOUT_FILENO);
+    if (description_.string(TermString::CursorAddress) == nullptr) {
         return "the terminal \"" + name + "\" cannot place the cursor";
     }
 
     programModes_ = rawModes(shellModes_);
-    if (tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_) != 0) {
+    // At once, as at the end: a terminal that does not read holds nothing.
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &programModes_) != 0) {
         return std::string("cannot set the terminal: ") + std::strerror(errno);
     }
     // The alternate screen, the keypad's application mode (the key decoder
     // expects its strings), eight-bit meta keys, the cursor visible.
-    for (const char* mode : {"smcup", "smkx", "smm", "cnorm"}) {
-        resume_ += capability(mode);
+    for (TermString mode : {TermString::AlternateScreenOn, TermString::KeypadOn, TermString::MetaOn,
+                            TermString::CursorVisible}) {
+        resume_ += description_.sendable(mode);
     }
-    reset_ = leaving(terminalRows());
+    // (term.h makes names such as "lines" and "columns" macros.)
+    int rowCount = 0;
+    int columnCount = 0;
+    terminalSize(rowCount, columnCount);
+    reset_ = leaving(description_, rowCount);
     unsent_ = resume_;
     open_ = true;
     return std::nullopt;
 }
 
 void TerminalSession::send(std::string& frame) {
+    if (!unsent_.empty() && loop_.output().pending()) {
+        // The modes must arrive whatever becomes of the frame.
+        loop_.output().sendControls(std::exchange(unsent_, {}));
+    }
     if (!unsent_.empty()) {
         frame.insert(0, std::exchange(unsent_, {}));
     }
-    writeAll(STDOUT_FILENO, frame);
+    loop_.output().sendFrame(std::move(frame));
+}
+
+void TerminalSession::terminalSize(int& rowCount, int& columnCount) const {
+    winsize size{};
+    if (ioctl(loop_.output().fd(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        rowCount = size.ws_row;
+        columnCount = size.ws_col;
+        return;
+    }
+    rowCount = description_.number(TermNumber::Lines);
+    columnCount = description_.number(TermNumber::Columns);
+}
+
+void TerminalSession::rowsChanged(int rows) {
+    if (open_) {
+        loop_.signals().updateReset(leaving(description_, rows));
+    }
 }
 
 void TerminalSession::restore() {
@@ -123,8 +149,14 @@ void TerminalSession::restore() {
         return;
     }
     open_ = false;
-    writeAll(STDOUT_FILENO, std::exchange(unsent_, {}) + leaving(terminalRows()));
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes_);
+    if (loop_.signals().terminationSignal() == 0) {
+        loop_.drain(EventLoop::now() + endingOutputWait, silentTerminalAtEnd,
+                    EventLoop::Waiter::Ending);
+    }
+    // The bytes the signal handlers would send, kept up to date with the size.
+    loop_.output().sendLast(std::exchange(unsent_, {}) + std::string(loop_.signals().reset()));
+    // At once: a terminal that does not read never holds the program.
+    tcsetattr(STDIN_FILENO, TCSANOW, &shellModes_);
 }
 
 }  // namespace varno

@@ -1,17 +1,21 @@
 #pragma once
 // The terminal on standard input and output: its description read once
-// through terminfo, its line settings made raw for the program, its modes
+// through terminfo into one value, its line settings made raw for the program, its modes
 // (alternate screen, keypad, cursor) set, and all of it put back at the end.
+// Its bytes go out through the program's loop, which never blocks on them.
 #include <termios.h>
 
 #include <optional>
 #include <string>
 
+#include "linux/system/EventLoop.h"
+#include "terminal/TerminalDescription.h"
+
 namespace varno {
 
 class TerminalSession {
   public:
-    TerminalSession() = default;
+    explicit TerminalSession(EventLoop& loop) : loop_(loop) {}
     ~TerminalSession() { restore(); }
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
@@ -23,12 +27,23 @@ class TerminalSession {
     std::optional<std::string> open();
     // Puts the terminal back (modes off, cursor visible and at the bottom,
     // the settings of before), in one write with what is still unsent;
-    // does nothing the second time.
+    // does nothing the second time. What waits for the terminal is given a
+    // moment to go out first, unless the terminal has stopped reading or a
+    // signal ends the program: then what it does not take at once is lost.
     void restore();
 
     // Writes a frame, after the modes open() set when it is the first: the
     // terminal is set up and drawn on in one write.
     void send(std::string& frame);
+    // The terminal's size as it reports it; where it reports none, the size
+    // its description gives.
+    void terminalSize(int& rowCount, int& columnCount) const;
+    // The terminal now has this many rows: the bytes that leave the screen
+    // put the cursor on the new bottom row.
+    void rowsChanged(int rows);
+    EventLoop& loop() { return loop_; }
+    // The terminal's description, read by open().
+    const TerminalDescription& description() const { return description_; }
     // Keeps the bytes of the program's last frame, sent with restore().
     void sendAtEnd(const std::string& frame) { unsent_ += frame; }
 
@@ -44,6 +59,8 @@ class TerminalSession {
     const termios& programModes() const { return programModes_; }
 
   private:
+    EventLoop& loop_;
+    TerminalDescription description_;
     bool open_ = false;
     bool unicode_ = false;
     std::string reset_;

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "linux/display/Terminfo.h"
-
 namespace varno {
 
 namespace {
@@ -15,86 +13,93 @@ constexpr int textModeColours = 16;
 constexpr int backgroundColours = 8;
 
 // A parameterised string, formatted and made ready to send.
-std::string formatted(const std::string& format, int first) {
-    return sendable(tiparm(format.c_str(), first));
+std::string formatted(const Padding& padding, const std::string& format, int first) {
+    return padding.apply(tiparm(format.c_str(), first));
 }
 
-std::string formatted(const std::string& format, int first, int second) {
-    return sendable(tiparm(format.c_str(), first, second));
+std::string formatted(const Padding& padding, const std::string& format, int first, int second) {
+    return padding.apply(tiparm(format.c_str(), first, second));
 }
 
 }  // namespace
 
-ColourModel terminfoColourModel() {
+ColourModel terminfoColourModel(const TerminalDescription& description) {
     ColourSetting setting;
-    setting.colours = terminfoNumber("colors");
+    setting.colours = description.number(TermNumber::Colours);
     // RGB may be a flag, a number (bits a colour) or a string.
-    setting.rgbValues =
-        terminfoFlag("RGB") || terminfoNumber("RGB") > 0 || terminfoString("RGB") != nullptr;
-    setting.setsColours = terminfoString("setaf") != nullptr && terminfoString("setab") != nullptr;
-    setting.attributesWithoutColour = terminfoNumber("ncv");
+    setting.rgbValues = description.flag(TermFlag::RgbFlag) ||
+                        description.number(TermNumber::RgbNumber) > 0 ||
+                        description.string(TermString::RgbString) != nullptr;
+    setting.setsColours = description.string(TermString::SetForeground) != nullptr &&
+                          description.string(TermString::SetBackground) != nullptr;
+    setting.attributesWithoutColour = description.number(TermNumber::NoColourVideo);
     setting.colourTerm = std::getenv("COLORTERM");
     setting.noColour = std::getenv("NO_COLOR");
     return colourModelOf(setting);
 }
 
-TerminalControls terminfoControls(ColourModel model) {
+TerminalControls terminfoControls(const TerminalDescription& description, ColourModel model) {
+    const Padding padding = description.padding();
+    const auto capability = [&](TermString name) { return description.sendable(name); };
     TerminalControls controls;
-    controls.cursorTo = [format = std::string(terminfoString("cup"))](int row, int column) {
-        return formatted(format, row, column);
-    };
-    if (const char* hpa = terminfoString("hpa")) {
-        controls.columnTo = [format = std::string(hpa)](int column) {
-            return formatted(format, column);
+    controls.cursorTo =
+        [padding, format = std::string(description.string(TermString::CursorAddress))](
+            int row, int column) { return formatted(padding, format, row, column); };
+    if (const char* hpa = description.string(TermString::ColumnAddress)) {
+        controls.columnTo = [padding, format = std::string(hpa)](int column) {
+            return formatted(padding, format, column);
         };
     }
-    if (const char* vpa = terminfoString("vpa")) {
-        controls.rowTo = [format = std::string(vpa)](int row) { return formatted(format, row); };
+    if (const char* vpa = description.string(TermString::RowAddress)) {
+        controls.rowTo = [padding, format = std::string(vpa)](int row) {
+            return formatted(padding, format, row);
+        };
     }
-    controls.carriageReturn = capability("cr");
+    controls.carriageReturn = capability(TermString::CarriageReturn);
     // A row down: cud1, or ind where shorter, which moves the same way off
     // the bottom row (the writer never moves down from there).
-    controls.lineDown = capability("cud1");
-    const std::string index = capability("ind");
+    controls.lineDown = capability(TermString::CursorDown);
+    const std::string index = capability(TermString::ScrollForward);
     if (!index.empty() && (controls.lineDown.empty() || index.size() < controls.lineDown.size())) {
         controls.lineDown = index;
     }
-    controls.left = capability("cub1");
-    controls.right = capability("cuf1");
-    if (const char* cuf = terminfoString("cuf")) {
-        controls.rightBy = [format = std::string(cuf)](int count) {
-            return formatted(format, count);
+    controls.left = capability(TermString::CursorLeft);
+    controls.right = capability(TermString::CursorRight);
+    if (const char* cuf = description.string(TermString::ParmRight)) {
+        controls.rightBy = [padding, format = std::string(cuf)](int count) {
+            return formatted(padding, format, count);
         };
     }
-    controls.eraseToEnd = capability("el");
-    controls.erasesInColour = terminfoFlag("bce");
-    controls.clearAll = capability("clear");
+    controls.eraseToEnd = capability(TermString::ClearToLineEnd);
+    controls.erasesInColour = description.flag(TermFlag::ErasesInColour);
+    controls.clearAll = capability(TermString::ClearScreen);
     if (controls.clearAll.empty()) {
         // Home, then erase to the end of the screen.
-        controls.clearAll = controls.cursorTo(0, 0) + capability("ed");
+        controls.clearAll = controls.cursorTo(0, 0) + capability(TermString::ClearToScreenEnd);
     }
-    controls.cornerScrolls = terminfoFlag("am") && !terminfoFlag("xenl");
-    controls.bold = capability("bold");
-    controls.plain = capability("sgr0");
-    controls.movesInBold = terminfoFlag("msgr");
-    const char* setaf = terminfoString("setaf");
-    const char* setab = terminfoString("setab");
+    controls.cornerScrolls =
+        description.flag(TermFlag::AutoMargins) && !description.flag(TermFlag::WrapWaits);
+    controls.bold = capability(TermString::Bold);
+    controls.plain = capability(TermString::AttributesOff);
+    controls.movesInBold = description.flag(TermFlag::MovesInAttributes);
+    const char* setaf = description.string(TermString::SetForeground);
+    const char* setab = description.string(TermString::SetBackground);
     for (int colour = 0; colour < textModeColours && model != ColourModel::None; ++colour) {
         const int foreground = foregroundColour(colour, model).colour;
         controls.foreground[static_cast<std::size_t>(colour)] =
             model == ColourModel::StandardDirect
                 ? standardDirectControl(ColourLayer::Foreground, foreground)
-                : formatted(setaf, foreground);
+                : formatted(padding, setaf, foreground);
     }
     for (int colour = 0; colour < backgroundColours && model != ColourModel::None; ++colour) {
         const int background = backgroundColour(colour, model);
         controls.background[static_cast<std::size_t>(colour)] =
             model == ColourModel::StandardDirect
                 ? standardDirectControl(ColourLayer::Background, background)
-                : formatted(setab, background);
+                : formatted(padding, setab, background);
     }
     if (model != ColourModel::None) {
-        controls.plainColours = capability("op");
+        controls.plainColours = capability(TermString::ColoursOff);
     }
     return controls;
 }

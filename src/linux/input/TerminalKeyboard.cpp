@@ -14,32 +14,30 @@ namespace {
 
 // A terminal that keeps saying it has input and gives none has gone away.
 constexpr int silentWakesOfAHangup = 3;
-// As many bytes as one read takes: a few pasted lines.
-constexpr std::size_t readSize = 256;
-// How long after a sleep that found no input the input counts as still
-// empty: the checks of the same pass of a wait need no poll of their own
-// (a key typed meanwhile ends the next sleep at once).
+// As many bytes as one read takes: a paste goes in few reads.
+constexpr std::size_t readSize = 4096;
+// How long after a read that took all there was the input counts as still
+// empty: the looks of the same pass of a wait need no poll of their own (a
+// key typed meanwhile ends the next sleep at once).
 constexpr SteadyTime stillEmptyFor{2};
-
-// The poll(2) timeout from now to a moment, at least 1 ms so that a wait
-// never spins on a moment less than a millisecond away.
-int timeoutUntil(SteadyTime now, SteadyTime moment) {
-    return static_cast<int>(std::max<SteadyTime::rep>(1, (moment - now).count()));
-}
+// A terminal that has taken nothing of a frame for this long cannot show
+// the break: a Ctrl+C then ends the program at once.
+constexpr std::chrono::milliseconds stalledTerminal{100};
 
 }  // namespace
 
-TerminalKeyboard::TerminalKeyboard(KeyDecoder& decoder, ResizableDisplay& display, Speaker& speaker,
-                                   Clock& clock, const ProgramSignals& signals, int input)
-    : decoder_(decoder),
-      display_(display),
-      speaker_(speaker),
-      clock_(clock),
-      signals_(signals),
-      input_(input) {}
+TerminalKeyboard::TerminalKeyboard(KeyDecoder& decoder, Speaker& speaker, Clock& clock,
+                                   EventLoop& loop, int input)
+    : decoder_(decoder), speaker_(speaker), clock_(clock), loop_(loop), input_(input) {
+    loop_.setInputReader(this);
+}
+
+TerminalKeyboard::~TerminalKeyboard() {
+    loop_.setInputReader(nullptr);
+}
 
 std::optional<Key> TerminalKeyboard::poll() {
-    service();
+    look();
     if (!keyReady()) {
         return std::nullopt;
     }
@@ -50,7 +48,8 @@ std::optional<Key> TerminalKeyboard::poll() {
 
 bool TerminalKeyboard::waitForKey(std::optional<SteadyTime> deadline) {
     while (true) {
-        service();
+        decodeUnread();
+        take(decoder_.elapse(clock_.steadyNow()));
         if (keyReady()) {
             return true;
         }
@@ -64,28 +63,55 @@ bool TerminalKeyboard::waitForKey(std::optional<SteadyTime> deadline) {
         if (const std::optional<SteadyTime> sequenceEnd = decoder_.deadline()) {
             wakeAt = wakeAt ? std::min(*wakeAt, *sequenceEnd) : *sequenceEnd;
         }
-        if (sleepUntilInput(wakeAt ? timeoutUntil(now, *wakeAt) : -1) == Wake::Hangup) {
-            throw ProgramExit(exitStatusForSignal(SIGHUP));
-        }
+        sleepUntil(wakeAt);
     }
+}
+
+void TerminalKeyboard::sleepUntil(std::optional<SteadyTime> moment) {
+    foundEmptyAt_.reset();
+    const bool watched = takesInput();
+    const EventLoop::Woken woken = loop_.pass(moment, EventLoop::Waiter::Screen);
+    if (watched && !woken.input) {
+        // The poll found the input empty: the looks right after need none.
+        foundEmptyAt_ = clock_.steadyNow();
+    }
+}
+
+void TerminalKeyboard::decodeUnread() {
+    if (unread_.empty()) {
+        return;
+    }
+    std::size_t count = unread_.size();
+    if (reader_ == KeyReader::Entry) {
+        count = std::min(count, room());
+    }
+    if (count == 0) {
+        return;
+    }
+    const std::string bytes = unread_.substr(0, count);
+    unread_.erase(0, count);
+    take(decoder_.feed(bytes, clock_.steadyNow()));
+}
+
+std::size_t TerminalKeyboard::room() const {
+    return keys_.size() < typeAheadLimit ? typeAheadLimit - keys_.size() : 0;
 }
 
 // The pause keeps its length whatever wakes it: a size change is shown and
 // the sleep goes on, typed keys are queued and the sleep goes on.
 bool TerminalKeyboard::pauseUntil(SteadyTime end, BreakInPause breakRule) {
+    look();
     while (true) {
-        service();
+        decodeUnread();
+        take(decoder_.elapse(clock_.steadyNow()));
         const bool breakTyped = breakAmongKeys();
         if (breakTyped && breakRule == BreakInPause::EndsPause) {
             return true;
         }
-        const SteadyTime now = clock_.steadyNow();
-        if (now >= end) {
+        if (clock_.steadyNow() >= end) {
             return breakTyped;
         }
-        if (sleepUntilInput(timeoutUntil(now, end)) == Wake::Hangup) {
-            throw ProgramExit(exitStatusForSignal(SIGHUP));
-        }
+        sleepUntil(end);
     }
 }
 
@@ -96,68 +122,70 @@ void TerminalKeyboard::setReader(KeyReader reader) {
     }
 }
 
-bool TerminalKeyboard::breakTyped() {
-    service();
-    return breakAmongKeys();
-}
-
 void TerminalKeyboard::discardTypeAhead() {
-    display_.followSize();
-    char buffer[readSize];
-    while (inputReady() && ::read(input_, buffer, sizeof buffer) > 0) {
+    unread_.clear();
+    discarding_ = true;
+    try {
+        // Each look reads one buffer's worth; a flood is read to its end.
+        for (bool more = true; more;) {
+            more = loop_.pass(clock_.steadyNow(), EventLoop::Waiter::Screen).input;
+        }
+    } catch (...) {
+        discarding_ = false;
+        throw;
     }
+    discarding_ = false;
     decoder_.reset();
     keys_.clear();
+    unread_.clear();
+    foundEmptyAt_ = clock_.steadyNow();
 }
 
-void TerminalKeyboard::service() {
-    display_.followSize();
-    const bool knownEmpty = foundEmptyAt_ && clock_.steadyNow() - *foundEmptyAt_ < stillEmptyFor;
-    if (!knownEmpty && readAvailable(false) > 0) {
-        silentWakes_ = 0;
+void TerminalKeyboard::look() {
+    const SteadyTime now = clock_.steadyNow();
+    const bool knownEmpty = foundEmptyAt_ && now - *foundEmptyAt_ < stillEmptyFor;
+    // Bytes read and not decoded yet need no look at the terminal.
+    if (unread_.empty() && !knownEmpty) {
+        loop_.pass(now, EventLoop::Waiter::Screen);
     }
+    decodeUnread();
     take(decoder_.elapse(clock_.steadyNow()));
-    signals_.checkTermination();
 }
 
-bool TerminalKeyboard::inputReady() const {
-    pollfd watched{input_, POLLIN, 0};
-    return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+// What is read but not decoded stays within one read's worth: the rest of a
+// flood waits in the terminal.
+bool TerminalKeyboard::takesInput() const {
+    return unread_.size() < readSize;
 }
 
-// Outside an entry everything that came is read, and what the buffer has no
-// room for is dropped. An entry reads no more bytes than the buffer has room
-// for keys (a key is at least one byte): the terminal keeps the rest of a
-// paste until the entry has taken the keys before it. `ready`: a poll has
-// just found input, so the first read needs none.
-int TerminalKeyboard::readAvailable(bool ready) {
-    int total = 0;
-    char buffer[readSize];
-    while (ready || inputReady()) {
-        std::size_t wanted = sizeof buffer;
-        if (reader_ == KeyReader::Entry) {
-            wanted = std::min(wanted, room());
-            if (wanted == 0) {
-                break;
-            }
-        }
-        const ssize_t count = ::read(input_, buffer, wanted);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            break;
-        }
-        total += static_cast<int>(count);
-        take(decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(count)),
-                           clock_.steadyNow()));
-        // A read that did not fill what it asked for took all there was.
-        if (static_cast<std::size_t>(count) < wanted) {
-            break;
-        }
-        ready = false;
+void TerminalKeyboard::inputReady(short events) {
+    if ((events & POLLIN) == 0 && (events & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        throw ProgramExit(exitStatusForSignal(SIGHUP));
     }
-    return total;
+    char buffer[readSize];
+    const ssize_t count = ::read(input_, buffer, sizeof buffer);
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
+        return;
+    }
+    if (count <= 0) {
+        // Input that yields nothing, again and again, is a terminal at its end.
+        if (++silentWakes_ >= silentWakesOfAHangup || (events & POLLHUP) != 0) {
+            throw ProgramExit(exitStatusForSignal(SIGHUP));
+        }
+        return;
+    }
+    silentWakes_ = 0;
+    // A read that did not fill the buffer took all there was.
+    if (static_cast<std::size_t>(count) < sizeof buffer) {
+        foundEmptyAt_ = clock_.steadyNow();
+    } else {
+        foundEmptyAt_.reset();
+    }
+    if (discarding_) {
+        return;
+    }
+    unread_.append(buffer, static_cast<std::size_t>(count));
+    decodeUnread();
 }
 
 void TerminalKeyboard::take(const std::vector<DecodedKey>& decoded) {
@@ -173,8 +201,13 @@ void TerminalKeyboard::take(const std::vector<DecodedKey>& decoded) {
 // The PC keyboard buffer held 15 keys and refused the rest; a paste of
 // thousands of keys at the menu would otherwise cost a tone each. A Ctrl+C
 // is the break, which drops the keys typed ahead of it, so it is never
-// refused: it comes first at the next poll, pause or printer wait.
+// refused: it comes first at the next poll, pause or printer wait. Where the
+// terminal cannot show the break (the too-small notice stands, or the
+// terminal has stopped reading) it ends the program at once, as the break.
 void TerminalKeyboard::hold(Key key) {
+    if (key.isBreak() && (!loop_.screenShows() || loop_.output().stalled(stalledTerminal))) {
+        throw ProgramExit(exitAfterBreak);
+    }
     if (reader_ == KeyReader::Entry) {
         keys_.push_back(key);
         return;
@@ -200,46 +233,12 @@ void TerminalKeyboard::dropAsTheBufferWould() {
     }
 }
 
-std::size_t TerminalKeyboard::room() const {
-    return keys_.size() < typeAheadLimit ? typeAheadLimit - keys_.size() : 0;
-}
-
 bool TerminalKeyboard::keyReady() const {
-    return !keys_.empty() && display_.showsScreen();
+    return !keys_.empty() && loop_.screenShows();
 }
 
 bool TerminalKeyboard::breakAmongKeys() const {
     return std::any_of(keys_.begin(), keys_.end(), [](Key key) { return key.isBreak(); });
-}
-
-TerminalKeyboard::Wake TerminalKeyboard::sleepUntilInput(int timeoutMilliseconds) {
-    // An entry whose buffer is full (while the too-small notice holds its
-    // keys) leaves the input in the terminal, and so does not wake for it.
-    const bool readsInput = reader_ == KeyReader::Program || room() > 0;
-    pollfd watched[2] = {{readsInput ? input_ : -1, POLLIN, 0}, {signals_.wakeFd(), POLLIN, 0}};
-    const int ready = ::poll(watched, 2, timeoutMilliseconds);
-    foundEmptyAt_.reset();
-    if (ready <= 0) {
-        if (ready == 0) {
-            foundEmptyAt_ = clock_.steadyNow();
-            return Wake::Timeout;
-        }
-        return Wake::Signal;
-    }
-    if (watched[1].revents != 0) {
-        signals_.drainWake();
-        return Wake::Signal;
-    }
-    if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-        return Wake::Hangup;
-    }
-    // Input that yields nothing, again and again, is a terminal at its end.
-    if (readAvailable(true) > 0) {
-        silentWakes_ = 0;
-    } else if (++silentWakes_ >= silentWakesOfAHangup) {
-        return Wake::Hangup;
-    }
-    return Wake::Input;
 }
 
 }  // namespace varno

@@ -1,10 +1,9 @@
 #pragma once
 // The keyboard: reads the bytes the terminal sends from standard input, has
-// the key decoder make keys of them, holds the keys typed ahead as the PC
-// keyboard buffer held them, and sleeps in poll(2) on the input and the
-// signal self-pipe while no key waits and through the program's pauses. On
-// each wake a size change of the terminal, noted by the signal handler, is
-// passed on to the display, and a signal that ends the program ends it.
+// the key decoder make keys of them, and holds the keys typed ahead as the PC
+// keyboard buffer held them. Its waits and pauses are the program's loop run
+// until a key or a moment, and the loop hands it the input whenever any wait
+// finds some, a printer's too.
 #include <unistd.h>
 
 #include <deque>
@@ -12,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "linux/system/ProgramSignals.h"
-#include "linux/system/ResizableDisplay.h"
+#include "linux/system/EventLoop.h"
 #include "platform/Clock.h"
 #include "platform/Keyboard.h"
 #include "platform/Speaker.h"
@@ -21,67 +19,68 @@
 
 namespace varno {
 
-class TerminalKeyboard : public Keyboard {
+class TerminalKeyboard : public Keyboard, private EventLoop::InputReader {
   public:
-    // Reads the terminal's bytes from `input`.
-    TerminalKeyboard(KeyDecoder& decoder, ResizableDisplay& display, Speaker& speaker, Clock& clock,
-                     const ProgramSignals& signals, int input = STDIN_FILENO);
+    // Reads the terminal's bytes from `input`, which `loop` watches.
+    TerminalKeyboard(KeyDecoder& decoder, Speaker& speaker, Clock& clock, EventLoop& loop,
+                     int input = STDIN_FILENO);
+    ~TerminalKeyboard() override;
+    TerminalKeyboard(const TerminalKeyboard&) = delete;
+    TerminalKeyboard& operator=(const TerminalKeyboard&) = delete;
 
     // The next key; none while the too-small notice shows (keys are held).
     std::optional<Key> poll() override;
-    // Sleeps until a key can be taken, the deadline passes, the terminal
-    // changes size or a signal ends the program.
+    // Sleeps until a key can be taken, the deadline passes, or a signal ends
+    // the program.
     bool waitForKey(std::optional<SteadyTime> deadline) override;
     void discardTypeAhead() override;
-    // Sleeps to `end`, reading the keys typed meanwhile into the queue and
-    // showing the screen afresh after each size change. A Ctrl+C ends a
-    // pause also while the notice shows: the break is not held with the keys.
+    // Sleeps to `end`, reading the keys typed meanwhile into the queue.
+    // A Ctrl+C ends a pause also while the notice shows.
     bool pauseUntil(SteadyTime end, BreakInPause breakRule) override;
     // Outside an entry, the keys typed ahead beyond the buffer's are
-    // dropped as they are read; in an entry, the terminal keeps what the
-    // buffer has no room for until the entry has taken the keys before it.
+    // dropped as they are read; an entry takes every key.
     void setReader(KeyReader reader) override;
 
-    // For a wait below the console (a printer that keeps a character
-    // waiting): reads what was typed and tells whether a Ctrl+C waits.
-    bool breakTyped();
-
   private:
-    enum class Wake { Input, Timeout, Signal, Hangup };
+    bool takesInput() const override;
+    void inputReady(short events) override;
+    bool breakWaiting() const override { return breakAmongKeys(); }
 
-    // Whether the input has bytes to read (or has reached its end) now.
-    bool inputReady() const;
-    // Takes every byte the terminal has sent so far; returns how many.
-    // `ready`: a poll has just found input, so the first read needs none.
-    int readAvailable(bool ready);
+    // Takes what the terminal has sent, without sleeping (unless the input
+    // is known to be empty), and the sequences whose time ran out.
+    void look();
+    // Decodes the bytes read and not decoded yet, as far as the buffer's
+    // rule allows: an entry decodes no more bytes than the buffer has room
+    // for keys (a key is at least one byte), so that what follows the entry
+    // is held by the rule of whoever reads next, as if the terminal had kept
+    // it.
+    void decodeUnread();
+    // How many more keys the buffer holds.
+    std::size_t room() const;
+    // One pass of the loop to the moment (none: no limit).
+    void sleepUntil(std::optional<SteadyTime> moment);
     void take(const std::vector<DecodedKey>& decoded);
     // One key into the buffer, by the buffer's rule.
     void hold(Key key);
     // Outside an entry: the keys before a Ctrl+C and those beyond the
     // buffer's limit go.
     void dropAsTheBufferWould();
-    // How many more keys the buffer holds.
-    std::size_t room() const;
     bool keyReady() const;
     // Whether a Ctrl+C is in the queue, in any place.
     bool breakAmongKeys() const;
-    // Sleeps in poll(2) on the input and the self-pipe, for at most the
-    // timeout (-1: no limit); reads the input when it is that which came.
-    Wake sleepUntilInput(int timeoutMilliseconds);
-    // Every pass of a wait: a size change, input, begun sequences whose time
-    // ran out, signals.
-    void service();
 
     KeyDecoder& decoder_;
-    ResizableDisplay& display_;
     Speaker& speaker_;
     Clock& clock_;
-    const ProgramSignals& signals_;
+    EventLoop& loop_;
     int input_;
     std::deque<Key> keys_;
+    // Bytes read from the terminal in one go and not decoded yet.
+    std::string unread_;
     KeyReader reader_ = KeyReader::Program;
+    bool discarding_ = false;
     int silentWakes_ = 0;
-    // When a sleep last ended with no input, until anything else ends one.
+    // When a read last found the input empty, until anything else ends a wait.
     std::optional<SteadyTime> foundEmptyAt_;
 };
 

@@ -40,8 +40,8 @@ std::optional<PrinterFailureKind> DevicePrinter::send(std::uint8_t byte) {
         return PrinterFailureKind::DeviceUnavailable;
     }
     const char character = static_cast<char>(byte);
-    const int error = writeWithin(fd_, std::string_view(&character, 1), writeWait_,
-                                  SignalWait(signals_, breakCheck_));
+    const int error =
+        writeWithin(fd_, std::string_view(&character, 1), writeWait_, loop_.breakableWait());
     if (error == 0) {
         return std::nullopt;
     }

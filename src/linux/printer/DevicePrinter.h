@@ -7,21 +7,17 @@
 #include <string>
 
 #include "linux/printer/PrinterTimeouts.h"
-#include "linux/system/ProgramSignals.h"
-#include "linux/system/SignalWait.h"
+#include "linux/system/EventLoop.h"
 #include "platform/PrinterPort.h"
 
 namespace varno {
 
 class DevicePrinter : public PrinterPort {
   public:
-    DevicePrinter(std::string path, const ProgramSignals& signals,
-                  std::chrono::milliseconds writeWait = printerWriteWait,
-                  BreakCheck breakCheck = {})
-        : path_(std::move(path)),
-          signals_(signals),
-          writeWait_(writeWait),
-          breakCheck_(std::move(breakCheck)) {}
+    // Its waits are those of `loop` (keys read meanwhile, Ctrl+C and signals).
+    DevicePrinter(std::string path, EventLoop& loop,
+                  std::chrono::milliseconds writeWait = printerWriteWait)
+        : path_(std::move(path)), loop_(loop), writeWait_(writeWait) {}
     ~DevicePrinter() override { close(); }
     DevicePrinter(const DevicePrinter&) = delete;
     DevicePrinter& operator=(const DevicePrinter&) = delete;
@@ -40,9 +36,8 @@ class DevicePrinter : public PrinterPort {
     std::optional<PrinterFailureKind> statusFailure() const;
 
     std::string path_;
-    const ProgramSignals& signals_;
+    EventLoop& loop_;
     std::chrono::milliseconds writeWait_;
-    BreakCheck breakCheck_;
     int fd_ = -1;
 };
 

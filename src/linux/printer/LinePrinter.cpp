@@ -21,10 +21,10 @@ PrinterSettings systemPrinterSettings(std::optional<std::string> printTo) {
     return settings;
 }
 
-LinePrinter::LinePrinter(PrinterSettings settings, const ProgramSignals& signals)
+LinePrinter::LinePrinter(PrinterSettings settings, EventLoop& loop)
     : settings_(std::move(settings)),
-      signals_(signals),
-      spooler_(settings_.searchPath, signals, settings_.spoolerWaits) {
+      loop_(loop),
+      spooler_(settings_.searchPath, loop, settings_.spoolerWaits) {
     if (settings_.printTo) {
         file_ = reportFileFor(*settings_.printTo);
     }
@@ -40,8 +40,7 @@ std::optional<PrinterFailureKind> LinePrinter::open(std::string_view jobName) {
         return std::nullopt;
     }
     for (const std::string& path : settings_.devices) {
-        auto device =
-            std::make_unique<DevicePrinter>(path, signals_, settings_.writeWait, breakCheck_);
+        auto device = std::make_unique<DevicePrinter>(path, loop_, settings_.writeWait);
         const std::optional<PrinterFailureKind> failure = device->open(jobName);
         if (failure == PrinterFailureKind::DeviceUnavailable) {
             continue;
@@ -83,11 +82,6 @@ void LinePrinter::close() {
         active_ = nullptr;
     }
     device_.reset();
-}
-
-void LinePrinter::watchBreak(BreakCheck breakCheck) {
-    breakCheck_ = breakCheck;
-    spooler_.watchBreak(std::move(breakCheck));
 }
 
 std::vector<std::string> LinePrinter::finish(bool unfinished) {

@@ -11,7 +11,7 @@
 #include "linux/printer/PrinterTimeouts.h"
 #include "linux/printer/ReportFile.h"
 #include "linux/printer/SpoolerPrinter.h"
-#include "linux/system/ProgramSignals.h"
+#include "linux/system/EventLoop.h"
 #include "platform/PrinterPort.h"
 
 namespace varno {
@@ -34,7 +34,8 @@ PrinterSettings systemPrinterSettings(std::optional<std::string> printTo);
 
 class LinePrinter : public PrinterPort {
   public:
-    LinePrinter(PrinterSettings settings, const ProgramSignals& signals);
+    // Its waits are those of `loop`: a Ctrl+C or a signal cuts them short.
+    LinePrinter(PrinterSettings settings, EventLoop& loop);
 
     // Chooses again at every opening, so that a printer plugged in or
     // switched on after a failure is found.
@@ -50,14 +51,9 @@ class LinePrinter : public PrinterPort {
     // every line once.
     std::vector<std::string> finish(bool unfinished);
 
-    // From now on a Ctrl+C that the check finds cuts short a write that
-    // waits for the printer (BreakTyped).
-    void watchBreak(BreakCheck breakCheck);
-
   private:
     PrinterSettings settings_;
-    const ProgramSignals& signals_;
-    BreakCheck breakCheck_;
+    EventLoop& loop_;
     std::unique_ptr<DevicePrinter> device_;
     SpoolerPrinter spooler_;
     std::unique_ptr<ReportFile> file_;

@@ -120,14 +120,13 @@ std::optional<PrinterFailureKind> SpoolerPrinter::endJob() {
     collecting_ = false;
     signals_.setCrashNotice(nullptr);
     // A Ctrl+C typed while lp takes the report cuts the wait short.
-    return handOver(text_.finish(), waits_.handOver, waits_.handOver,
-                    SignalWait(signals_, breakCheck_));
+    return handOver(text_.finish(), waits_.handOver, waits_.handOver, loop_.breakableWait());
 }
 
 std::optional<PrinterFailureKind> SpoolerPrinter::handOver(const std::string& text,
                                                            std::chrono::milliseconds wait,
                                                            std::chrono::milliseconds saidWait,
-                                                           const SignalWait& signals) {
+                                                           const LoopWait& signals) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     const JobFile job = jobFileHolding(text);
     if (job.fd < 0) {
@@ -166,7 +165,7 @@ std::optional<PrinterFailureKind> SpoolerPrinter::handOver(const std::string& te
 
 bool SpoolerPrinter::awaitEnd(SpoolerProcess& process,
                               std::chrono::steady_clock::time_point deadline,
-                              const SignalWait& signals) {
+                              const LoopWait& signals) {
     for (;;) {
         process.readMessages();
         if (process.ended()) {
@@ -205,7 +204,7 @@ std::vector<std::string> SpoolerPrinter::finish(bool unfinished) {
         signals_.setCrashNotice(nullptr);
         try {
             handOver(text_.finish(), waits_.quit - waits_.endGrace, waits_.quit,
-                     SignalWait::fromNow(signals_));
+                     loop_.endingWait());
         } catch (const ProgramExit&) {
             // Said by the hand-over; the program is ending anyway.
         }

@@ -14,8 +14,7 @@
 
 #include "linux/printer/PrinterTimeouts.h"
 #include "linux/printer/SpoolerProcess.h"
-#include "linux/system/ProgramSignals.h"
-#include "linux/system/SignalWait.h"
+#include "linux/system/EventLoop.h"
 #include "platform/PrinterPort.h"
 #include "printing/JobCollector.h"
 
@@ -35,8 +34,12 @@ struct SpoolerWaits {
 class SpoolerPrinter : public PrinterPort {
   public:
     // `searchPath` is where `lp` is looked for, as in PATH.
-    SpoolerPrinter(std::string searchPath, const ProgramSignals& signals, SpoolerWaits waits = {})
-        : searchPath_(std::move(searchPath)), signals_(signals), waits_(waits) {}
+    // Its waits are those of `loop`.
+    SpoolerPrinter(std::string searchPath, EventLoop& loop, SpoolerWaits waits = {})
+        : searchPath_(std::move(searchPath)),
+          loop_(loop),
+          signals_(loop.signals()),
+          waits_(waits) {}
     ~SpoolerPrinter() override;
     SpoolerPrinter(const SpoolerPrinter&) = delete;
     SpoolerPrinter& operator=(const SpoolerPrinter&) = delete;
@@ -64,10 +67,6 @@ class SpoolerPrinter : public PrinterPort {
     // Whether the last opening found no `lp` on the search path.
     bool missing() const { return missing_; }
 
-    // A Ctrl+C found by the check while the program waits for `lp` to take
-    // the report cuts the wait short (BreakTyped); `lp` is ended with it.
-    void watchBreak(BreakCheck breakCheck) { breakCheck_ = std::move(breakCheck); }
-
   private:
     // The first `lp` on the search path that is an executable file, or empty.
     std::string findSpooler() const;
@@ -76,10 +75,10 @@ class SpoolerPrinter : public PrinterPort {
     std::optional<PrinterFailureKind> handOver(const std::string& text,
                                                std::chrono::milliseconds wait,
                                                std::chrono::milliseconds saidWait,
-                                               const SignalWait& signals);
+                                               const LoopWait& signals);
     // Waits for lp to end, reading what it says; false when the time ran out.
     bool awaitEnd(SpoolerProcess& process, std::chrono::steady_clock::time_point deadline,
-                  const SignalWait& signals);
+                  const LoopWait& signals);
     // Ends an lp still at work when the program stops waiting for it
     // (`cause` said at the end).
     void endUnfinished(SpoolerProcess& process, const std::string& cause);
@@ -87,9 +86,9 @@ class SpoolerPrinter : public PrinterPort {
     void drop(const std::string& why);
 
     std::string searchPath_;
+    EventLoop& loop_;
     const ProgramSignals& signals_;
     SpoolerWaits waits_;
-    BreakCheck breakCheck_;
     // The job under way: its text, its title and the lp found for it.
     bool collecting_ = false;
     JobCollector text_;

@@ -23,7 +23,7 @@ int writeAll(int fd, std::string_view bytes) {
 }
 
 int writeWithin(int fd, std::string_view bytes, std::chrono::milliseconds wait,
-                const SignalWait& signals) {
+                const LoopWait& signals) {
     const auto end = std::chrono::steady_clock::now() + wait;
     bool saidReady = false;
     while (!bytes.empty()) {

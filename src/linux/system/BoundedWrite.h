@@ -4,7 +4,7 @@
 #include <chrono>
 #include <string_view>
 
-#include "linux/system/SignalWait.h"
+#include "linux/system/EventLoop.h"
 
 namespace varno {
 
@@ -18,10 +18,10 @@ int writeAll(int fd, std::string_view bytes);
 
 // Writes all the bytes to a non-blocking descriptor, waiting at most `wait`
 // for it to take them. Returns 0, or the errno of the failure (EAGAIN when
-// the time ran out). A signal that asks the program to end cuts the wait
-// short (ProgramExit), and so does a Ctrl+C that `signals` watches for
+// the time ran out). The waits are those of `signals`: a signal that asks
+// the program to end cuts them short (ProgramExit), and so does a Ctrl+C
 // (BreakTyped): the bytes not yet taken are then not written.
 int writeWithin(int fd, std::string_view bytes, std::chrono::milliseconds wait,
-                const SignalWait& signals);
+                const LoopWait& signals);
 
 }  // namespace varno

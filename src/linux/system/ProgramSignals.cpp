@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "platform/Failures.h"
 
@@ -32,8 +33,18 @@ volatile sig_atomic_t pendingResize = 0;
 volatile sig_atomic_t terminalNeedsReset = 0;
 volatile sig_atomic_t crashing = 0;
 constexpr std::size_t resetCapacity = 512;
-char resetBytes[resetCapacity];
-std::size_t resetLength = 0;
+// The bytes that leave the program's screen, in two places: a size change
+// writes the one not in use and then switches, so that a handler always
+// finds a whole one.
+struct ResetBytes {
+    char bytes[resetCapacity];
+    std::size_t length = 0;
+};
+ResetBytes resets[2];
+std::atomic<int> resetInUse{0};
+// Where the terminal's bytes go: the program's own descriptor onto it,
+// which never blocks.
+volatile sig_atomic_t outputFd = STDOUT_FILENO;
 termios shellModesAtCrash;
 char resumeBytes[resetCapacity];
 std::size_t resumeLength = 0;
@@ -65,10 +76,10 @@ void onResize(int) {
     wake();
 }
 
-// Writes all of `bytes`, as far as the terminal takes them.
+// Writes all of `bytes`, as far as the terminal takes them now.
 void writeTerminal(const char* bytes, std::size_t length) {
     while (length > 0) {
-        const ssize_t written = write(STDOUT_FILENO, bytes, length);
+        const ssize_t written = write(outputFd, bytes, length);
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -80,13 +91,26 @@ void writeTerminal(const char* bytes, std::size_t length) {
     }
 }
 
+void writeReset() {
+    const ResetBytes& reset = resets[resetInUse.load()];
+    writeTerminal(reset.bytes, reset.length);
+}
+
+void keepReset(std::string_view reset) {
+    const int next = 1 - resetInUse.load();
+    resets[next].length = std::min(reset.size(), resetCapacity);
+    std::memcpy(resets[next].bytes, reset.data(), resets[next].length);
+    resetInUse.store(next);
+}
+
 // The program is back from a stop (SIGTSTP, or SIGSTOP that cannot be
 // caught): its line settings and modes again, whatever the shell left, and
 // the whole screen drawn afresh at the next look.
 void onContinue(int) {
     const int saved = errno;
     if (terminalNeedsReset != 0) {
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &programModesAtResume);
+        // At once: a terminal that does not read must not hold the handler.
+        tcsetattr(STDIN_FILENO, TCSANOW, &programModesAtResume);
         writeTerminal(resumeBytes, resumeLength);
         pendingResize = 1;
         wake();
@@ -102,8 +126,8 @@ void onStop(int signal) {
     if (stopping == 0) {
         stopping = 1;
         if (terminalNeedsReset != 0) {
-            writeTerminal(resetBytes, resetLength);
-            tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModesAtCrash);
+            writeReset();
+            tcsetattr(STDIN_FILENO, TCSANOW, &shellModesAtCrash);
         }
         struct sigaction stop {};
         stop.sa_handler = SIG_DFL;
@@ -129,7 +153,7 @@ void onEndingSignal(int signal) {
     if (crashing == 0) {
         crashing = 1;
         if (terminalNeedsReset != 0) {
-            [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, resetBytes, resetLength);
+            writeReset();
             tcsetattr(STDIN_FILENO, TCSANOW, &shellModesAtCrash);
         }
         if (const char* notice = crashNotice.load(); notice != nullptr) {
@@ -169,11 +193,15 @@ void catchEnding(int signal) {
 
 // Only a signal that would end the program now: one ignored by whoever
 // started it, or handled by a library (a profiler's SIGPROF), is left so.
+// The handler goes in with the same call that reads what was there, and the
+// rare disposition of someone else's is put back at once (the signal is held
+// back meanwhile).
 void catchIfEnding(int signal) {
-    struct sigaction current {};
-    if (sigaction(signal, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
-        current.sa_handler == SIG_DFL) {
-        catchEnding(signal);
+    catchEnding(signal);
+    const struct sigaction& before = previous[signal];
+    if ((before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL) {
+        sigaction(signal, &before, nullptr);
+        installed[signal] = false;
     }
 }
 
@@ -192,13 +220,18 @@ ProgramSignals::ProgramSignals() {
 }
 
 ProgramSignals::~ProgramSignals() {
+    terminalNeedsReset = 0;
+    if (endsWithTheProcess_) {
+        // The handlers, with nothing left to put back, only hand each signal
+        // on to the disposition it had; the process ends right after.
+        return;
+    }
     for (int signal = 1; signal < highestSignal; ++signal) {
         if (installed[signal]) {
             sigaction(signal, &previous[signal], nullptr);
             installed[signal] = false;
         }
     }
-    terminalNeedsReset = 0;
     for (int& fd : wakePipe) {
         if (fd >= 0) {
             ::close(fd);
@@ -208,9 +241,10 @@ ProgramSignals::~ProgramSignals() {
 }
 
 void ProgramSignals::watchTerminal(const std::string& reset, const termios& shellModes,
-                                   const std::string& resume, const termios& programModes) {
-    resetLength = std::min(reset.size(), resetCapacity);
-    std::memcpy(resetBytes, reset.data(), resetLength);
+                                   const std::string& resume, const termios& programModes,
+                                   int output) {
+    outputFd = output;
+    keepReset(reset);
     shellModesAtCrash = shellModes;
     resumeLength = std::min(resume.size(), resetCapacity);
     std::memcpy(resumeBytes, resume.data(), resumeLength);
@@ -226,12 +260,34 @@ void ProgramSignals::watchTerminal(const std::string& reset, const termios& shel
     for (int signal : crashSignals) {
         catchEnding(signal);
     }
+    // Held back while the handlers go in: one that comes meanwhile finds the
+    // disposition it is to have, not the handler for a moment in its place.
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : endingSignals) {
+        sigaddset(&held, signal);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < highestSignal; ++signal) {
+        sigaddset(&held, signal);
+    }
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &held, &before);
     for (int signal : endingSignals) {
         catchIfEnding(signal);
     }
     for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < highestSignal; ++signal) {
         catchIfEnding(signal);
     }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void ProgramSignals::updateReset(std::string_view reset) const {
+    keepReset(reset);
+}
+
+std::string_view ProgramSignals::reset() const {
+    const ResetBytes& kept = resets[resetInUse.load()];
+    return std::string_view(kept.bytes, kept.length);
 }
 
 void ProgramSignals::terminalRestored() {

@@ -7,8 +7,10 @@
 // put the terminal back with write(2) before the signal takes its course; a
 // stop puts it back too, and the program sets it again when continued.
 #include <termios.h>
+#include <unistd.h>
 
 #include <string>
+#include <string_view>
 
 namespace varno {
 
@@ -17,7 +19,7 @@ class ProgramSignals {
     // Makes the self-pipe, ignores SIGPIPE (a printer pipe that breaks is a
     // printer failure) and catches the signals that end the program.
     ProgramSignals();
-    // Puts every disposition back as it was.
+    // Puts every disposition back as it was, unless the process ends with it.
     ~ProgramSignals();
     ProgramSignals(const ProgramSignals&) = delete;
     ProgramSignals& operator=(const ProgramSignals&) = delete;
@@ -29,10 +31,23 @@ class ProgramSignals {
     // A stop (SIGTSTP) puts the terminal back the same way
     // first; on SIGCONT the settings `programModes` and the modes of `resume`
     // are set again and the next look finds a size change (the whole screen).
+    // The terminal's bytes go to `output` (a descriptor that never blocks:
+    // what the terminal does not take at once is lost).
     void watchTerminal(const std::string& reset, const termios& shellModes,
-                       const std::string& resume, const termios& programModes);
+                       const std::string& resume, const termios& programModes,
+                       int output = STDOUT_FILENO);
+    // The bytes that leave the program's screen, once a size change moved
+    // the bottom row: kept in place of those given before, in a way the
+    // handlers never see half done.
+    void updateReset(std::string_view reset) const;
+    // The bytes kept to leave the program's screen, which the normal end
+    // sends as the handlers do.
+    std::string_view reset() const;
     // The terminal is back as it was: a crash has nothing to put back.
     void terminalRestored();
+    // The process ends when this object does: the dispositions need not be
+    // put back one by one.
+    void endWithTheProcess() { endsWithTheProcess_ = true; }
     // A line written to standard error (after the terminal is put back) when
     // a crash or another ending signal ends the program while it is set, to
     // say what is lost with it; nullptr takes it away. The text stays in
@@ -53,6 +68,9 @@ class ProgramSignals {
     int terminationCount() const;
     // Ends the program (ProgramExit with 128 + the signal) once such a signal came.
     void checkTermination() const;
+
+  private:
+    bool endsWithTheProcess_ = false;
 };
 
 }  // namespace varno

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "linux/display/TerminfoDescription.h"
+
 namespace varno {
 
 namespace {
@@ -27,7 +29,8 @@ DisplayOnPty::DisplayOnPty(int rows, int columns) {
         throw std::runtime_error("no pseudo-terminal");
     }
     terminal_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (terminal_ < 0) {
+    output_ = open(ptsname(master_), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (terminal_ < 0 || output_ < 0) {
         throw std::runtime_error("the pseudo-terminal does not open");
     }
     // The bytes go through untouched, as on the program's raw terminal.
@@ -37,8 +40,12 @@ DisplayOnPty::DisplayOnPty(int rows, int columns) {
     tcsetattr(terminal_, TCSANOW, &modes);
     setSize(rows, columns);
     reader_ = std::thread([this] { read(); });
-    signals_.watchTerminal("", modes, "", modes);
-    first_ = captured([&] { display_.emplace(true, signals_, session_); });
+    signals_.watchTerminal("", modes, "", modes, output_);
+    terminalOutput_.emplace(output_);
+    loop_.emplace(signals_, *terminalOutput_, terminal_);
+    session_.emplace(*loop_);
+    description_ = readLoadedDescription(terminal_);
+    first_ = captured([&] { display_.emplace(true, description_, signals_, *session_); });
 }
 
 DisplayOnPty::~DisplayOnPty() {
@@ -46,6 +53,7 @@ DisplayOnPty::~DisplayOnPty() {
     signals_.terminalRestored();
     stop_ = true;
     reader_.join();
+    close(output_);
     close(terminal_);
     close(master_);
 }
@@ -69,13 +77,13 @@ std::string DisplayOnPty::resize(int rows, int columns) {
 
 template <typename Draw>
 std::string DisplayOnPty::captured(const Draw& draw) {
-    std::fflush(stdout);
-    const int saved = dup(STDOUT_FILENO);
-    dup2(terminal_, STDOUT_FILENO);
     draw();
-    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, frameEnd.data(), frameEnd.size());
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
+    loop_->drain(EventLoop::now() + std::chrono::duration_cast<SteadyTime>(arrivalLimit),
+                 arrivalLimit, EventLoop::Waiter::Printer);
+    if (loop_->output().pending()) {
+        throw std::runtime_error("the frame did not go out");
+    }
+    [[maybe_unused]] const ssize_t written = write(terminal_, frameEnd.data(), frameEnd.size());
     const auto limit = std::chrono::steady_clock::now() + arrivalLimit;
     while (std::chrono::steady_clock::now() < limit) {
         {

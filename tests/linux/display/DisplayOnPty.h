@@ -12,7 +12,9 @@
 
 #include "linux/display/TerminalDisplay.h"
 #include "linux/display/TerminalSession.h"
+#include "linux/system/EventLoop.h"
 #include "linux/system/ProgramSignals.h"
+#include "linux/system/TerminalOutput.h"
 #include "platform/ScreenImage.h"
 
 namespace varno {
@@ -33,8 +35,8 @@ class DisplayOnPty {
     std::string resize(int rows, int columns);
 
   private:
-    // Runs `draw` with the display's standard output on the terminal and
-    // returns what reached the terminal's other side.
+    // Runs `draw`, waits for what the display sent to go out, and returns
+    // what reached the terminal's other side.
     template <typename Draw>
     std::string captured(const Draw& draw);
     void setSize(int rows, int columns);
@@ -42,13 +44,19 @@ class DisplayOnPty {
 
     int master_ = -1;
     int terminal_ = -1;
+    // The display's own descriptor onto the terminal, which never blocks.
+    int output_ = -1;
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
     std::string received_;
     std::thread reader_;
     ProgramSignals signals_;
+    std::optional<TerminalOutput> terminalOutput_;
+    std::optional<EventLoop> loop_;
     // Not opened: the display writes its frames through it as they are.
-    TerminalSession session_;
+    std::optional<TerminalSession> session_;
+    // The description loaded when the display was made.
+    TerminalDescription description_;
     std::optional<TerminalDisplay> display_;
     std::string first_;
 };

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "linux/display/Terminfo.h"
+#include "linux/display/TerminfoDescription.h"
 #include "platform/KeyCodes.h"
 #include "terminal/KeyDecoder.h"
 
@@ -32,6 +32,7 @@ class Description {
     Description& operator=(const Description&) = delete;
 
     bool loaded() const { return loaded_; }
+    TerminalDescription read() const { return readLoadedDescription(STDERR_FILENO); }
 
   private:
     bool loaded_ = false;
@@ -41,7 +42,7 @@ std::vector<DecodedKey> decodeWith(const char* type, std::string_view bytes) {
     Description description(type);
     EXPECT_TRUE(description.loaded()) << type;
     KeyDecoder decoder;
-    decoder.addTerminalKeys(terminfoString);
+    decoder.addTerminalKeys(description.read());
     std::vector<DecodedKey> keys = decoder.feed(bytes, SteadyTime{0});
     for (DecodedKey& key : decoder.elapse(KeyDecoder::escapeTimeout)) {
         keys.push_back(std::move(key));
@@ -89,14 +90,16 @@ TEST(TerminalKeysTest, EveryCapabilityOfTheTableIsKnown) {
     for (const char* type : {"xterm-256color", "xterm-vt220", "tmux-256color", "linux", "Eterm"}) {
         Description description(type);
         ASSERT_TRUE(description.loaded()) << type;
+        const TerminalDescription read = description.read();
         for (const KeyBinding& binding : keyTable()) {
-            if (terminfoString(binding.capability) != nullptr) {
-                found.insert(binding.capability);
+            if (read.string(binding.capability) != nullptr) {
+                found.insert(terminfoName(binding.capability));
             }
         }
     }
     for (const KeyBinding& binding : keyTable()) {
-        EXPECT_TRUE(found.contains(binding.capability)) << binding.capability;
+        EXPECT_TRUE(found.contains(terminfoName(binding.capability)))
+            << terminfoName(binding.capability);
     }
 }
 

@@ -15,7 +15,7 @@
 #include "linux/display/DisplayOnPty.h"
 #include "linux/display/LoadedDescription.h"
 #include "linux/display/ProgramFrames.h"
-#include "linux/display/Terminfo.h"
+#include "linux/display/TerminfoDescription.h"
 #include "platform/CodePage437.h"
 #include "platform/Utf8.h"
 #include "support/TerminalModel.h"
@@ -286,10 +286,11 @@ class DescriptionTest : public ::testing::Test {
             GTEST_SKIP() << "the terminal description " << d.name
                          << " is not installed (Debian: ncurses-term)";
         }
-        traits_.autoMargins = terminfoFlag("am");
-        traits_.waitsToWrap = terminfoFlag("xenl");
-        traits_.erasesInColour = terminfoFlag("bce");
-        traits_.movesInBold = terminfoFlag("msgr");
+        const TerminalDescription read = readLoadedDescription(STDERR_FILENO);
+        traits_.autoMargins = read.flag(TermFlag::AutoMargins);
+        traits_.waitsToWrap = read.flag(TermFlag::WrapWaits);
+        traits_.erasesInColour = read.flag(TermFlag::ErasesInColour);
+        traits_.movesInBold = read.flag(TermFlag::MovesInAttributes);
         traits_.strictEdges = true;
         cornerScrolls_ = traits_.autoMargins && !traits_.waitsToWrap;
     }

@@ -33,22 +33,6 @@ using namespace std::chrono_literals;
 
 constexpr Key breakKey = Key::character(ch::CtrlC);
 
-// A display that shows the screen again whenever a size change was noted.
-class CountingDisplay : public ResizableDisplay {
-  public:
-    explicit CountingDisplay(const ProgramSignals& signals) : signals_(signals) {}
-    void followSize() override {
-        if (signals_.takeResize()) {
-            ++repaints;
-        }
-    }
-    bool showsScreen() const override { return true; }
-    int repaints = 0;
-
-  private:
-    const ProgramSignals& signals_;
-};
-
 class SilentSpeaker : public Speaker {
   public:
     void startTone(int, std::chrono::milliseconds) override {}
@@ -88,7 +72,10 @@ class TerminalKeyboardPause : public ::testing::Test {
             later_.join();
         }
     }
-    void SetUp() override { ASSERT_GE(typed_.fds[0], 0); }
+    void SetUp() override {
+        ASSERT_GE(typed_.fds[0], 0);
+        SetUpDisplay();
+    }
 
     // Bytes the terminal sends, now.
     void type(const std::string& bytes) {
@@ -121,10 +108,21 @@ class TerminalKeyboardPause : public ::testing::Test {
     ProgramSignals signals;
     SystemClock clock;
     KeyDecoder decoder{true};
-    CountingDisplay display{signals};
     SilentSpeaker speaker;
     TypedBytes typed_;
-    TerminalKeyboard keyboard{decoder, display, speaker, clock, signals, typed_.fds[0]};
+    // No terminal output: nothing waits for one.
+    TerminalOutput output{-1};
+    EventLoop loop{signals, output, typed_.fds[0]};
+    TerminalKeyboard keyboard{decoder, speaker, clock, loop, typed_.fds[0]};
+    // How often the screen's waits had the display follow a size change.
+    int repaints = 0;
+    void SetUpDisplay() {
+        loop.setSizeFollower([this] {
+            if (signals.takeResize()) {
+                ++repaints;
+            }
+        });
+    }
     bool breakSeen = false;
 
     // Every key that waits now, in order.
@@ -206,7 +204,7 @@ TEST_F(TerminalKeyboardPause, SizeChangeIsShownAndThePauseGoesOn) {
     after(50ms, [] { kill(getpid(), SIGWINCH); });
     const auto lasted = pauseFor(300ms);
     EXPECT_GE(lasted, 300ms);
-    EXPECT_EQ(display.repaints, 1);
+    EXPECT_EQ(repaints, 1);
 }
 
 TEST_F(TerminalKeyboardPause, TerminalThatGoesAwayEndsTheProgramAsAHangup) {
@@ -306,13 +304,35 @@ TEST_F(TerminalKeyboardTypeAhead, ACtrlCAnEntryLeftBehindComesFirstOnceTheEntryI
     EXPECT_EQ(pollAll(), (std::vector<Key>{breakKey, Key::character('c')}));
 }
 
-TEST_F(TerminalKeyboardTypeAhead, TheBreakCheckFindsACtrlCWhereverItWaits) {
-    EXPECT_FALSE(keyboard.breakTyped());
+// A printer's wait reads the keys too, and a Ctrl+C behind a flood cuts it
+// short; the break is still the first key the program then takes.
+TEST_F(TerminalKeyboardTypeAhead, APrinterWaitFindsACtrlCWhereverItWaits) {
+    const LoopWait wait = loop.breakableWait();
+    EXPECT_FALSE(wait.sleep(-1, 0, 10ms));
     type(paste(2000));
-    EXPECT_FALSE(keyboard.breakTyped());
+    EXPECT_FALSE(wait.sleep(-1, 0, 10ms));
     type("\x03");
-    EXPECT_TRUE(keyboard.breakTyped());
+    EXPECT_THROW(wait.sleep(-1, 0, 1000ms), BreakTyped);
     EXPECT_EQ(keyboard.poll(), breakKey);
+}
+
+// Where the break cannot be shown, a Ctrl+C ends the program at once as the
+// break (130): behind the too-small notice, and on a terminal that has taken
+// nothing for a while. Other keys wait behind the notice.
+TEST_F(TerminalKeyboardTypeAhead, CtrlCWhereTheBreakCannotShowEndsTheProgram) {
+    loop.setScreenShows(false);
+    type("ab");
+    EXPECT_FALSE(keyboard.waitForKey(clock.steadyNow() + 50ms));
+    EXPECT_EQ(keyboard.poll(), std::nullopt);
+    type("\x03");
+    int status = 0;
+    try {
+        keyboard.waitForKey(clock.steadyNow() + 1000ms);
+    } catch (const ProgramExit& exit) {
+        status = exit.status();
+    }
+    EXPECT_EQ(status, exitAfterBreak);
+    loop.setScreenShows(true);
 }
 
 // ---- A printer write that waits, and the Ctrl+C ----
@@ -344,7 +364,7 @@ TEST_F(BreakInAPrinterWrite, CtrlCTypedBehindAFloodCutsTheWaitShort) {
     BlockedPrinter printer;
     ASSERT_TRUE(printer.full());
     after(100ms, [this] { type(paste(10000) + "\x03"); });
-    const SignalWait waits(signals, [this] { return keyboard.breakTyped(); });
+    const LoopWait waits = loop.breakableWait();
     const auto start = clock.steadyNow();
     EXPECT_THROW(writeWithin(printer.fd(), "line\r\n", 5000ms, waits), BreakTyped);
     const auto lasted = clock.steadyNow() - start;
@@ -357,7 +377,7 @@ TEST_F(BreakInAPrinterWrite, OtherKeysLetTheWaitRunOutAndAreKept) {
     BlockedPrinter printer;
     ASSERT_TRUE(printer.full());
     after(30ms, [this] { type("ab"); });
-    const SignalWait waits(signals, [this] { return keyboard.breakTyped(); });
+    const LoopWait waits = loop.breakableWait();
     const auto start = clock.steadyNow();
     EXPECT_EQ(writeWithin(printer.fd(), "line\r\n", 200ms, waits), EAGAIN);
     EXPECT_GE(clock.steadyNow() - start, 200ms);

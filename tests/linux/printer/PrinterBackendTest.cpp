@@ -18,6 +18,7 @@
 #include "linux/printer/DevicePrinter.h"
 #include "linux/printer/LinePrinter.h"
 #include "linux/printer/SpoolerPrinter.h"
+#include "linux/system/EventLoop.h"
 #include "linux/system/ProgramSignals.h"
 #include "platform/Failures.h"
 
@@ -86,7 +87,7 @@ class PrinterBackendTest : public ::testing::Test {
     std::string emptyPath() const { return (dir_ / "empty").string(); }
 
     SpoolerPrinter spooler(SpoolerWaits waits = {shortHandOver, shortQuit, shortGrace}) {
-        return SpoolerPrinter(binPath(), signals, waits);
+        return SpoolerPrinter(binPath(), loop, waits);
     }
 
     static void sendText(PrinterPort& printer, std::string_view text) {
@@ -117,8 +118,11 @@ class PrinterBackendTest : public ::testing::Test {
     // that nobody reaped it, so it counts as running.
     static bool running(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
 
-    // The program's signals: the waits of the backends watch them.
+    // The program's signals and its loop: the waits of the backends are the
+    // loop's, with no terminal behind it.
     ProgramSignals signals;
+    TerminalOutput output{-1};
+    EventLoop loop{signals, output};
     std::filesystem::path dir_;
 };
 
@@ -405,7 +409,7 @@ TEST_F(PrinterBackendTest, NoSpoolerOnThePathIsDeviceUnavailable) {
     for (const std::string& path : {emptyPath(), (dir_ / "folder").string(),
                                     emptyPath() + ":" + (dir_ / "folder").string()}) {
         SCOPED_TRACE(path);
-        SpoolerPrinter printer(path, signals);
+        SpoolerPrinter printer(path, loop);
         EXPECT_EQ(printer.open(""), PrinterFailureKind::DeviceUnavailable);
         EXPECT_TRUE(printer.missing());
         EXPECT_EQ(printer.send('x'), PrinterFailureKind::DeviceUnavailable);
@@ -417,8 +421,7 @@ TEST_F(PrinterBackendTest, SearchSkipsWhatIsNotAnExecutableFileAsAShellDoes) {
     std::filesystem::create_directory(dir_ / "folder");
     std::filesystem::create_directory(dir_ / "folder" / "lp");
     std::ofstream(dir_ / "empty" / "lp") << "#!/bin/sh\nexit 1\n";
-    SpoolerPrinter printer((dir_ / "folder").string() + ":" + emptyPath() + ":" + binPath(),
-                           signals);
+    SpoolerPrinter printer((dir_ / "folder").string() + ":" + emptyPath() + ":" + binPath(), loop);
     ASSERT_EQ(printer.open(""), std::nullopt);
     sendText(printer, "report\r\n");
     EXPECT_EQ(printer.endJob(), std::nullopt);
@@ -464,7 +467,7 @@ TEST_F(PrinterBackendTest, AfterAFailureTheNextOpeningStartsANewJob) {
 TEST_F(PrinterBackendTest, DeviceTakesEveryByteAsItIsPrinted) {
     const auto device = dir_ / "lp0";
     std::ofstream(device).close();
-    DevicePrinter printer(device.string(), signals, shortWrite);
+    DevicePrinter printer(device.string(), loop, shortWrite);
     // A file has no printer status (ENOTTY): it counts as ready.
     ASSERT_EQ(printer.open(""), std::nullopt);
     sendText(printer, "Hi \x9c");
@@ -477,9 +480,9 @@ TEST_F(PrinterBackendTest, DeviceTakesEveryByteAsItIsPrinted) {
 }
 
 TEST_F(PrinterBackendTest, DeviceThatCannotBeOpenedIsUnavailable) {
-    DevicePrinter missing((dir_ / "no-such-device").string(), signals, shortWrite);
+    DevicePrinter missing((dir_ / "no-such-device").string(), loop, shortWrite);
     EXPECT_EQ(missing.open(""), PrinterFailureKind::DeviceUnavailable);
-    DevicePrinter directory(dir_.string(), signals, shortWrite);
+    DevicePrinter directory(dir_.string(), loop, shortWrite);
     EXPECT_EQ(directory.open(""), PrinterFailureKind::DeviceUnavailable);
 }
 
@@ -489,7 +492,7 @@ TEST_F(PrinterBackendTest, DeviceThatStopsTakingBytesTimesOutInsteadOfHanging) {
     int slave = -1;
     char name[256];
     ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
-    DevicePrinter printer(name, signals, shortWrite);
+    DevicePrinter printer(name, loop, shortWrite);
     ASSERT_EQ(printer.open(""), std::nullopt);
     const auto before = Clock::now();
     EXPECT_EQ(sendUntilFailure(printer), PrinterFailureKind::DeviceTimeout);
@@ -519,7 +522,7 @@ TEST_F(LinePrinterTest, UsesTheFirstDeviceThatOpens) {
     fakeSpooler("cat > \"$out/job\"");
     const auto device = dir_ / "usblp0";
     std::ofstream(device).close();
-    LinePrinter printer(settings({(dir_ / "lp0").string(), device.string()}, binPath()), signals);
+    LinePrinter printer(settings({(dir_ / "lp0").string(), device.string()}, binPath()), loop);
     ASSERT_EQ(printer.open(""), std::nullopt);
     sendText(printer, "ok");
     EXPECT_EQ(printer.endJob(), std::nullopt);
@@ -530,7 +533,7 @@ TEST_F(LinePrinterTest, UsesTheFirstDeviceThatOpens) {
 
 TEST_F(LinePrinterTest, FallsBackToTheSpooler) {
     fakeSpooler("cat > \"$out/job\"");
-    LinePrinter printer(settings({(dir_ / "lp0").string()}, binPath()), signals);
+    LinePrinter printer(settings({(dir_ / "lp0").string()}, binPath()), loop);
     ASSERT_EQ(printer.open(""), std::nullopt);
     sendText(printer, "\x82t\xe9\r\n");
     ASSERT_EQ(printer.endJob(), std::nullopt);
@@ -539,7 +542,7 @@ TEST_F(LinePrinterTest, FallsBackToTheSpooler) {
 }
 
 TEST_F(LinePrinterTest, WithNeitherIsDeviceUnavailableAndSaysWhatToDoOnce) {
-    LinePrinter printer(settings({(dir_ / "lp0").string()}, emptyPath()), signals);
+    LinePrinter printer(settings({(dir_ / "lp0").string()}, emptyPath()), loop);
     EXPECT_EQ(printer.open(""), PrinterFailureKind::DeviceUnavailable);
     EXPECT_EQ(printer.send('x'), PrinterFailureKind::DeviceUnavailable);
     EXPECT_EQ(printer.open(""), PrinterFailureKind::DeviceUnavailable);
@@ -555,7 +558,7 @@ TEST_F(LinePrinterTest, FileNamedByTheUserIsUsedInsteadOfAnyPrinter) {
     std::ofstream(device).close();
     PrinterSettings made = settings({device.string()}, binPath());
     made.printTo = (dir_ / "report.txt").string();
-    LinePrinter printer(made, signals);
+    LinePrinter printer(made, loop);
     ASSERT_EQ(printer.open(""), std::nullopt);
     sendText(printer, "report\r\n");
     ASSERT_EQ(printer.endJob(), std::nullopt);
@@ -567,7 +570,7 @@ TEST_F(LinePrinterTest, FileNamedByTheUserIsUsedInsteadOfAnyPrinter) {
 
 TEST_F(LinePrinterTest, ReportsTheJobsTheSpoolerRefusedOnceEach) {
     fakeSpooler("cat > /dev/null\necho 'lp: The printer or class does not exist.' >&2\nexit 1");
-    LinePrinter printer(settings({}, binPath()), signals);
+    LinePrinter printer(settings({}, binPath()), loop);
     for (int job = 0; job < 2; ++job) {
         ASSERT_EQ(printer.open(""), std::nullopt);
         sendText(printer, "report\r\n");
