@@ -31,6 +31,9 @@ constexpr const char* stringNames[] = {
     "rmkx",
     "smm",
     "cnorm",
+    "Ss",
+    "Cs",
+    "Cr",
     // Keys.
     "kcuu1",
     "kcud1",

@@ -42,6 +42,9 @@ enum class TermString {
     KeypadOff,           // rmkx
     MetaOn,              // smm
     CursorVisible,       // cnorm
+    CursorStyle,         // Ss (DECSCUSR)
+    CursorColour,        // Cs
+    CursorColourReset,   // Cr
     // Keys.
     KeyUp,
     KeyDown,

@@ -14,8 +14,9 @@ constexpr int ownCursorShape = 0;
 constexpr const char* cursorGreen = "rgb:00/aa/00";
 
 // The description's cursor strings, formatted, each empty where it has
-// none: Ss with the blinking underline, Se (or Ss with the terminal's own
-// shape), Cs with the green, Cr.
+// none: Ss with the blinking underline and with the terminal's own shape
+// (Se is not always the terminal's own: xterm's is a steady block), Cs with
+// the green, Cr.
 struct CursorStrings {
     std::string underline;
     std::string ownShape;

@@ -29,9 +29,10 @@ const std::string selectionPrompt =
     "        1) CONTINUE WITH CURRENT VALUES 2) NEW VALUES OR 3) QUIT  ? ";
 const std::string endPausePrompt = std::string(14, ' ') + "PRESS ANY KEY TO CONTINUE >>";
 
-// Whether the pane shows the notice and nothing else: the notice's words
-// from the top left, a row of the pane's width at a time, broken at blanks,
-// as far as the pane holds them (all of them, or a row in every row).
+// Whether the pane shows the notice and nothing else: the words of the
+// notice and of its advice from the top left, a row of the pane's width at a
+// time, broken at blanks, as far as the pane holds them (all of them, or a
+// row in every row).
 bool showsOnlyTheNotice(const std::vector<std::string>& rows, TerminalSize size) {
     std::string shown;
     std::size_t filled = 0;
@@ -52,7 +53,7 @@ bool showsOnlyTheNotice(const std::vector<std::string>& rows, TerminalSize size)
             return false;
         }
     }
-    const std::string notice = tooSmallNotice;
+    const std::string notice = std::string(tooSmallNotice) + " " + tooSmallAdvice;
     return !shown.empty() && notice.starts_with(shown) &&
            (shown == notice || filled == static_cast<std::size_t>(size.rows));
 }

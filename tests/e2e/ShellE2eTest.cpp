@@ -98,16 +98,32 @@ class UndrivableTerminalE2eTest : public ShellE2eTest,
 TEST_P(UndrivableTerminalE2eTest, TerminalIsRefused) {
     start(StartOptions().withVariable(std::string("TERM=") + GetParam().term));
     EXPECT_EQ(waitForExit(), 2);
-    EXPECT_TRUE(waitForText(1, GetParam().message));
+    // A message longer than the pane's row goes on in the next one.
+    const std::string message = GetParam().message;
+    EXPECT_TRUE(waitForScreen(
+        [&](const std::vector<std::string>& rows) {
+            std::string text;
+            for (const std::string& line : rows) {
+                text += line;
+            }
+            return text.find(message) != std::string::npos;
+        },
+        "\"" + message + "\""));
     EXPECT_TRUE(terminalRestored());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, UndrivableTerminalE2eTest,
     ::testing::Values(
-        UndrivableCase{"no-such-terminal", "varno: cannot drive the terminal \"no-such-terminal\""},
+        UndrivableCase{"no-such-terminal",
+                       "varno: no description of the terminal type \"no-such-terminal\": install "
+                       "ncurses-term, or set TERM to a type this system knows"},
+        UndrivableCase{"", "varno: TERM is not set"},
         UndrivableCase{"dumb", "varno: the terminal \"dumb\" cannot place the cursor"}),
-    [](const auto& info) { return std::string(info.param.term) == "dumb" ? "Dumb" : "Unknown"; });
+    [](const auto& info) {
+        const std::string term = info.param.term;
+        return term == "dumb" ? "Dumb" : term.empty() ? "Empty" : "Unknown";
+    });
 
 // Terminals of 256 colours and of 8, direct colour by COLORTERM, and no
 // colour by NO_COLOR. The warning line of the loan terms is colour 10: the

@@ -72,7 +72,7 @@ void TerminalDisplay::draw(const Paint& paint) {
         case PaintKind::Nothing:
             return;
         case PaintKind::Notice:
-            writer_->writeNotice(tooSmallNotice,
+            writer_->writeNotice(std::string(tooSmallNotice) + "\n" + tooSmallAdvice,
                                  style_.look(Cell{' ', noticeForeground, noticeBackground}), rows_,
                                  columns_, frame_);
             break;

@@ -17,6 +17,8 @@
 namespace varno {
 
 constexpr const char* tooSmallNotice = "VARNO needs a terminal of at least 80 columns and 25 rows";
+// The notice's second line: how to go on.
+constexpr const char* tooSmallAdvice = "Make the window larger, or press Ctrl+C to quit";
 
 class TerminalDisplay : public Terminal {
   public:

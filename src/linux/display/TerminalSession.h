@@ -63,8 +63,16 @@ class TerminalSession {
     TerminalDescription description_;
     bool open_ = false;
     bool unicode_ = false;
+    // The bytes that leave the program's screen on a terminal of `rows`
+    // rows: attributes, colours and cursor the terminal's own, the screen
+    // cleared, the modes off, the window's own size again where it was
+    // asked to change.
+    std::string leaving(int rows) const;
+
     std::string reset_;
     std::string resume_;
+    std::string cursorReset_;
+    std::string sizeReset_;
     // The modes until the first frame, or the last frame until the end.
     std::string unsent_;
     termios shellModes_{};

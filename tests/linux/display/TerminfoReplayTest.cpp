@@ -243,13 +243,14 @@ std::string mismatch(const TerminalModel& terminal, const ScreenImage& image, Co
     return problemsOf(terminal);
 }
 
-// The notice at 30 columns, white on black from the top left, broken at a
-// blank; everything else black.
+// The notice at 30 columns, white on black from the top left, each of its
+// two lines broken at a blank; everything else black.
 std::string noticeMismatch(const TerminalModel& terminal, Colours colours, bool cornerScrolls) {
-    const std::string rows[] = {"VARNO needs a terminal of at", "least 80 columns and 25 rows"};
+    const std::string rows[] = {"VARNO needs a terminal of at", "least 80 columns and 25 rows",
+                                "Make the window larger, or", "press Ctrl+C to quit"};
     for (int row = 0; row < terminal.rows(); ++row) {
         for (int column = 0; column < terminal.columns(); ++column) {
-            const std::string& text = row < 2 ? rows[row] : std::string();
+            const std::string& text = row < 4 ? rows[row] : std::string();
             const char glyph = column < static_cast<int>(text.size())
                                    ? text[static_cast<std::size_t>(column)]
                                    : ' ';
