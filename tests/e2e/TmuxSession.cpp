@@ -22,7 +22,7 @@ std::string uniqueSocketName() {
 }  // namespace
 
 TmuxSession::TmuxSession(const std::string& shellCommand, TerminalSize size,
-                         const std::string& term)
+                         const std::string& term, const std::string& recordTo)
     : socket_(uniqueSocketName()) {
     // The pane first runs a placeholder, so that every option is set before
     // the program starts; respawn-pane then replaces it.
@@ -38,6 +38,11 @@ TmuxSession::TmuxSession(const std::string& shellCommand, TerminalSize size,
                                                            {"window-size", "manual"}};
     for (const auto& [option, value] : options) {
         commands.insert(commands.end(), {";", "set", "-g", option, value});
+    }
+    if (!recordTo.empty()) {
+        // The pipe stays with the pane when respawn-pane starts the program.
+        commands.insert(commands.end(),
+                        {";", "pipe-pane", "-O", "-t", paneTarget, "cat >> '" + recordTo + "'"});
     }
     commands.insert(commands.end(), {";", "respawn-pane", "-k", "-t", paneTarget, shellCommand});
     tmux(commands);

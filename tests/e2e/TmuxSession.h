@@ -30,7 +30,10 @@ class TmuxSession {
     // Starts the server (its own socket, no configuration file, no status
     // line, no escape delay, the pane kept when its program ends) with a pane
     // of `size` whose TERM is `term`, running the shell command line.
-    TmuxSession(const std::string& shellCommand, TerminalSize size, const std::string& term);
+    // With `recordTo`, every byte the pane's programs write is appended to
+    // that file too, from the first.
+    TmuxSession(const std::string& shellCommand, TerminalSize size, const std::string& term,
+                const std::string& recordTo = {});
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;

@@ -136,7 +136,7 @@ void VarnoE2eTest::start(const StartOptions& options) {
               // Should the test die before it kills the server, the server
               // ends itself after a while.
               "sleep 300; tmux kill-server";
-    tmux_ = std::make_unique<TmuxSession>(command, options.size, options.term);
+    tmux_ = std::make_unique<TmuxSession>(command, options.size, options.term, options.outputFile);
 }
 
 void VarnoE2eTest::typeKeys(std::string_view text) {

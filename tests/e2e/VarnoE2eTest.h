@@ -63,6 +63,12 @@ struct StartOptions {
         environment.push_back(std::move(value));
         return *this;
     }
+    // Every byte the program writes to the terminal is kept in this file too.
+    std::string outputFile;
+    StartOptions& withOutputRecordedIn(std::string path) {
+        outputFile = std::move(path);
+        return *this;
+    }
 };
 
 class VarnoE2eTest : public ::testing::Test {
