@@ -5,7 +5,8 @@
 // only where it has them): the program's at most 1.02 times the floor's on
 // every description. The
 // display draws on a pseudo-terminal with the description loaded through
-// terminfo, its modes as the session sends them at the start and the end.
+// terminfo, with the modes the floor sets too (the alternate screen, the
+// keypad, the attributes off) at the start and the end.
 // Without pacing; exit status 1 where a description misses the target or,
 // under CI=true, is not installed (Debian's ncurses-term holds them).
 #include <unistd.h>
@@ -67,8 +68,8 @@ long floorBytes(FloorTerminal terminal) {
     return static_cast<long>(bytes.size());
 }
 
-// The modes the session sends at the start and at the end, the frames in
-// between.
+// The modes the floor sets too, at the start and at the end, and the frames
+// in between.
 long programBytes(const varno::TerminalDescription& read) {
     using varno::TermString;
     long bytes = 0;

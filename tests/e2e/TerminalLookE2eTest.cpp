@@ -66,9 +66,8 @@ TEST_P(CursorAtEveryEnd, IsTheScreensUnderlineUntilTheTerminalsOwnComesBack) {
     const Ending& ending = GetParam();
     start(StartOptions().withOutputRecordedIn(outputFile()));
     ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
-    const std::string before = output([](const std::string& bytes) {
-        return bytes.find(underlineInGreen) != std::string::npos;
-    });
+    const std::string before = output(
+        [](const std::string& bytes) { return bytes.find(underlineInGreen) != std::string::npos; });
     ASSERT_NE(before.find(underlineInGreen), std::string::npos);
     EXPECT_EQ(before.find(ownCursor), std::string::npos);
     if (ending.key != nullptr) {
@@ -128,9 +127,8 @@ TEST_F(TerminalLookE2eTest, WindowTooSmallIsAskedToGrowOnceAndBackAtTheEnd) {
     EXPECT_EQ(waitForExit(), 130);
     const std::string grow = "\x1b[8;25;80t";
     const std::string back = "\x1b[8;24;80t";
-    const std::string bytes = output([&](const std::string& text) {
-        return text.find(back) != std::string::npos;
-    });
+    const std::string bytes =
+        output([&](const std::string& text) { return text.find(back) != std::string::npos; });
     const std::size_t asked = bytes.find(grow);
     ASSERT_NE(asked, std::string::npos);
     EXPECT_EQ(bytes.find(grow, asked + 1), std::string::npos) << "asked more than once";
