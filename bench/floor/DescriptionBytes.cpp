@@ -5,8 +5,7 @@
 // only where it has them): the program's at most 1.02 times the floor's on
 // every description. The
 // display draws on a pseudo-terminal with the description loaded through
-// terminfo, with the modes the floor sets too (the alternate screen, the
-// keypad, the attributes off) at the start and the end.
+// terminfo, with the session's modes at the start and the end.
 // Without pacing; exit status 1 where a description misses the target or,
 // under CI=true, is not installed (Debian's ncurses-term holds them).
 #include <unistd.h>
@@ -68,7 +67,8 @@ long floorBytes(FloorTerminal terminal) {
     return static_cast<long>(bytes.size());
 }
 
-// The modes the floor sets too, at the start and at the end, and the frames
+// The session's modes at the start and the end (the alternate screen, the
+// keypad, meta keys, the cursor visible, the attributes off), and the frames
 // in between.
 long programBytes(const varno::TerminalDescription& read) {
     using varno::TermString;
