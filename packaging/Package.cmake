@@ -30,6 +30,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${varno_packaging_out}/cop
 include(GNUInstallDirs)
 install(FILES ${varno_packaging_out}/varno.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The completion of the options in bash, where bash-completion looks for it.
+# (A new install folder is named in InstallFolders.cmake too.)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/varno.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME varno)
 # Only the package carries the copyright file and the changelog.

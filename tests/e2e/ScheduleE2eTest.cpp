@@ -90,7 +90,8 @@ std::string lineAround(const std::string& text, std::size_t position) {
 }
 
 // The peak resident size of a running process, in kB (VmHWM), or -1.
-long peakResidentKb(pid_t pid) {
+// Unused in the sanitizer build, whose own memory is no measure of the program's.
+[[maybe_unused]] long peakResidentKb(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
         if (line.starts_with("VmHWM:")) {
