@@ -125,6 +125,24 @@ INSTANTIATE_TEST_SUITE_P(
         return term == "dumb" ? "Dumb" : term.empty() ? "Empty" : "Unknown";
     });
 
+// Short of file descriptors (five, the standard three and the program's
+// signal pipe), the description cannot be read: the system's reason says so.
+TEST_F(ShellE2eTest, DescriptionThatCannotBeReadNamesTheSystemsReason) {
+    // `env` runs the first word after the variables: prlimit, which runs
+    // the program with the limit.
+    start(StartOptions().withVariable("prlimit").withVariable("--nofile=5"));
+    EXPECT_EQ(waitForExit(), 2);
+    const std::string message =
+        "varno: cannot read the description of the terminal type \"tmux-256color\": Too many open "
+        "files";
+    // Longer than the pane's row: it goes on in the next one.
+    EXPECT_TRUE(waitForScreen(
+        [&](const std::vector<std::string>& rows) {
+            return rows.size() > 1 && (rows[0] + rows[1]).starts_with(message);
+        },
+        "\"" + message + "\""));
+}
+
 // Terminals of 256 colours and of 8, direct colour by COLORTERM, and no
 // colour by NO_COLOR. The warning line of the loan terms is colour 10: the
 // palette's fixed entry nearest the PC's light green on 256 colours, its RGB

@@ -7,6 +7,7 @@
 // curses.h only declares use_env and use_extended_names, which live in the
 // terminfo library with setupterm.
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <term.h>
@@ -77,7 +78,16 @@ std::optional<std::string> TerminalSession::open() {
     int error = 0;
     errno = 0;
     if (type == nullptr || *type == '\0' || setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
-        return unreadableDescription(type, error, errno);
+        int reason = errno;
+        // What setupterm leaves in errno is its last try's; where the
+        // system opens no file at all (short of descriptors), that is why.
+        const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (probe < 0) {
+            reason = errno;
+        } else {
+            close(probe);
+        }
+        return unreadableDescription(type, error, reason);
     }
     description_ = readLoadedDescription(STDOUT_FILENO);
     if (description_.string(TermString::CursorAddress) == nullptr) {
