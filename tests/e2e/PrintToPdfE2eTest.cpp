@@ -118,15 +118,6 @@ class PrintToPdfE2eTest : public PrintedRunE2eTest {
                   .withVariable("PAPERSIZE=" + paper)
                   .withRedirections("--print-to '" + file + "'"));
     }
-    // The names in the folder, hidden ones too.
-    std::vector<std::string> names(const std::string& folder) {
-        std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            found.push_back(entry.path().filename().string());
-        }
-        std::sort(found.begin(), found.end());
-        return found;
-    }
 };
 
 TEST_F(PrintToPdfE2eTest, PrintedRunIsADocumentOfTheGoldenReportsPages) {
@@ -141,7 +132,7 @@ TEST_F(PrintToPdfE2eTest, PrintedRunIsADocumentOfTheGoldenReportsPages) {
     EXPECT_EQ(waitForExit(), 0);
     const std::string dateAfter = todayDateText();
     EXPECT_FALSE(waitForTextAnywhere("varno:", milliseconds(200)));
-    EXPECT_EQ(names(folder), std::vector<std::string>{"Report.PDF"});
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"Report.PDF"});
 
     const auto info = pdfInfo(file);
     EXPECT_EQ(info.at("Pages"), "11");
@@ -201,7 +192,7 @@ TEST_F(PrintToPdfE2eTest, SigtermInAPrintedScheduleLeavesNoDocument) {
     EXPECT_TRUE(terminalRestored());
     EXPECT_TRUE(saidAfterTheProgram("varno: the unfinished report was not printed: no " + file +
                                     " was written"));
-    EXPECT_TRUE(names(folder).empty());
+    EXPECT_TRUE(namesIn(folder).empty());
 }
 
 }  // namespace

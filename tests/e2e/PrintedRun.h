@@ -4,6 +4,7 @@
 // read on the restored screen.
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -105,6 +106,16 @@ inline bool fileAppears(const std::filesystem::path& path,
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return std::filesystem::exists(path);
+}
+
+// The names in the folder, hidden ones too, in order.
+inline std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        found.push_back(entry.path().filename().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 // Whether a process runs; one that nobody reaped counts as running.

@@ -5,9 +5,11 @@
 // is printed and written when it ends, into a hidden file beside its
 // document that is then renamed into place: a report cut off leaves no
 // document, and the one before at that name untouched.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "linux/printer/FileStore.h"
 #include "linux/printer/PdfWriterModule.h"
 #include "linux/printer/ReportFile.h"
 #include "printing/JobCollector.h"
@@ -20,16 +22,15 @@ std::string pdfDocumentName(const std::string& path, int number);
 
 class PdfFilePrinter : public ReportFile {
   public:
-    // `writer` is the PDF writer module, loaded when the first document is
-    // written.
+    // `writer` is the PDF writer module, loaded when the first report begins.
     explicit PdfFilePrinter(std::string path, std::string writer = pdfWriterBesideProgram())
         : path_(std::move(path)), writer_(std::move(writer)) {}
     ~PdfFilePrinter() override;
     PdfFilePrinter(const PdfFilePrinter&) = delete;
     PdfFilePrinter& operator=(const PdfFilePrinter&) = delete;
 
-    // Creates the hidden file the document is written into:
-    // DeviceUnavailable when it cannot be created.
+    // Loads the PDF writer and makes the file the document is written into,
+    // the document's name locked: DeviceUnavailable when either cannot be.
     std::optional<PrinterFailureKind> open(std::string_view jobName) override;
     // Collects the character; DeviceUnavailable with no job open.
     std::optional<PrinterFailureKind> send(std::uint8_t byte) override;
@@ -42,7 +43,12 @@ class PdfFilePrinter : public ReportFile {
     std::vector<std::string> finish(bool unfinished) override;
 
   private:
-    void dropTemporary();
+    void dropDocument();
+    // Writes the report as a document into the store's new content; why it
+    // failed, or nothing, and what the writer said of what stood in.
+    std::optional<std::string> writeDocument(const PdfWriterEntries& writer, const FileStore& store,
+                                             const std::string& report,
+                                             std::vector<std::string>& said);
 
     std::string path_;
     std::string writer_;
@@ -51,8 +57,12 @@ class PdfFilePrinter : public ReportFile {
     // A document was written, or tried: cairo and fontconfig have loaded
     // what they keep, in the PDF writer module.
     bool fontsLoaded_ = false;
-    // The hidden file of the job under way, empty with none.
-    std::string temporary_;
+    // The document of the job under way, null with none.
+    std::unique_ptr<FileStore> document_;
+    // FILE.pdf once written, held locked to the end.
+    std::unique_ptr<FileStore> first_;
+    // Said on standard error by a crash while a report is under way.
+    std::string crashNotice_;
     std::string title_;
     JobCollector text_;
     std::vector<std::string> problems_;

@@ -22,7 +22,7 @@ constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRA
 // The other signals whose default action ends the process (the real-time
 // signals too): caught while that action is theirs.
 constexpr int endingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
-                                 SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR,    SIGSTKFLT};
+                                 SIGXCPU, SIGPOLL, SIGPWR,  SIGSTKFLT};
 constexpr int highestSignal = 65;
 
 // Everything a signal handler touches: fixed storage, set before the handlers.
@@ -214,6 +214,8 @@ ProgramSignals::ProgramSignals() {
         wakePipe[0] = wakePipe[1] = -1;
     }
     install(SIGPIPE, SIG_IGN, 0);
+    // A file grown to its size limit: the write fails (EFBIG) and the report is rolled back.
+    install(SIGXFSZ, SIG_IGN, 0);
     for (int signal : terminationSignals) {
         install(signal, onTermination, SA_RESTART);
     }
@@ -294,7 +296,7 @@ void ProgramSignals::terminalRestored() {
     terminalNeedsReset = 0;
 }
 
-void ProgramSignals::setCrashNotice(const char* line) const {
+void ProgramSignals::setCrashNotice(const char* line) {
     crashNotice.store(line);
 }
 

@@ -132,7 +132,7 @@ TEST_F(FilePrinterTest, FileThatCannotBeOpenedIsDeviceUnavailableAndSaysWhy) {
         {(dir_ / "no-such-folder" / "report.txt").string(), "No such file or directory"},
         {dir_.string(), "Is a directory"},
         // Nobody reads it: the open must not wait for a reader.
-        {(dir_ / "fifo").string(), "No such device or address"},
+        {(dir_ / "fifo").string(), "it is a FIFO that nobody reads"},
         {"/dev/null", "not a regular file"},
     };
     for (const Case& c : cases) {

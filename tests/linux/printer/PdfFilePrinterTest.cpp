@@ -347,40 +347,128 @@ TEST_F(PdfFilePrinterTest, DocumentThatCannotBeWrittenIsAPrinterFailureWithItsRe
               std::vector<std::string>{"cannot print to " + missing.string() +
                                        ": No such file or directory"});
 
-    // The document may grow to 100 bytes only, as on a full file system.
+    // The document may grow so far only, as on a full file system: too
+    // little for an empty document fails at the heading, too little for the
+    // report at its end.
     const auto path = dir_ / "report.pdf";
     PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
     const sighandler_t previousSignal = signal(SIGXFSZ, SIG_IGN);
+    std::string longReport;
+    for (int line = 0; line < 400; ++line) {
+        longReport += "line " + std::to_string(line) + " of a long report " + highCodes() + "\r\n";
+    }
     rlimit small = previous;
     small.rlim_cur = 100;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto failure = printReport(printer, "", "a report\r\n");
+    const auto atTheHeading = printer.open("");
+    small.rlim_cur = 8000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto atTheEnd = printReport(printer, "", longReport);
     setrlimit(RLIMIT_FSIZE, &previous);
     signal(SIGXFSZ, previousSignal);
-    EXPECT_EQ(failure, PrinterFailureKind::DeviceIoError);
+    EXPECT_EQ(atTheHeading, PrinterFailureKind::DeviceUnavailable);
+    EXPECT_EQ(atTheEnd, PrinterFailureKind::DeviceIoError);
     EXPECT_TRUE(names().empty());
     // The next report is the session's first document.
     ASSERT_EQ(printReport(printer, "", "next\r\n"), std::nullopt);
     EXPECT_EQ(names(), std::vector<std::string>{"report.pdf"});
-    const std::vector<std::string> problems = printer.finish(false);
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_TRUE(problems[0].starts_with("cannot write " + path.string() + ": ")) << problems[0];
-    EXPECT_NE(problems[0].find("File too large"), std::string::npos) << problems[0];
+    EXPECT_EQ(printer.finish(false),
+              (std::vector<std::string>{"cannot print to " + path.string() + ": File too large",
+                                        "cannot write " + path.string() + ": File too large"}));
 }
 
+// Found when the report begins, at its heading, not after the whole report.
 TEST_F(PdfFilePrinterTest, MissingPdfWriterIsAPrinterFailureWithItsReasonAndLeavesNoDocument) {
     const auto path = dir_ / "report.pdf";
     const auto writer = dir_ / "no-such-writer.so";
     PdfFilePrinter printer(path.string(), writer.string());
-    EXPECT_EQ(printReport(printer, "", "a report\r\n"), PrinterFailureKind::DeviceIoError);
+    EXPECT_EQ(printer.open(""), PrinterFailureKind::DeviceUnavailable);
     const std::vector<std::string> problems = printer.finish(false);
     ASSERT_EQ(problems.size(), 1U);
-    EXPECT_EQ(problems[0].rfind("cannot write " + path.string() + ": " + writer.string(), 0), 0U)
+    EXPECT_EQ(problems[0].rfind("cannot print to " + path.string() + ": " + writer.string(), 0), 0U)
         << problems[0];
     EXPECT_NE(problems[0].find("No such file or directory"), std::string::npos) << problems[0];
     EXPECT_TRUE(names().empty());
+}
+
+// As for a text file: a second program on FILE.pdf is refused at its
+// heading, and the first one's document stays.
+TEST_F(PdfFilePrinterTest, SecondProgramOnTheDocumentIsRefusedUntilTheFirstEnds) {
+    const auto path = dir_ / "report.pdf";
+    std::ofstream(path) << "an older session's document";
+    PdfFilePrinter first(path.string(), VARNO_PDF_WRITER);
+    ASSERT_EQ(printReport(first, "", "first\r\n"), std::nullopt);
+    const std::string firstDocument = read(path);
+    for (int round = 0; round < 2; ++round) {
+        PdfFilePrinter second(path.string(), VARNO_PDF_WRITER);
+        EXPECT_EQ(second.open(""), PrinterFailureKind::DeviceUnavailable);
+        EXPECT_EQ(second.finish(false),
+                  std::vector<std::string>{"cannot print to " + path.string() +
+                                           ": another program is printing into it"});
+        // While the first writes its second document too.
+        ASSERT_EQ(first.open(""), std::nullopt);
+    }
+    ASSERT_EQ(first.endJob(), std::nullopt);
+    EXPECT_EQ(read(path), firstDocument);
+    EXPECT_TRUE(first.finish(false).empty());
+    PdfFilePrinter third(path.string(), VARNO_PDF_WRITER);
+    EXPECT_EQ(third.open(""), std::nullopt);
+}
+
+// A module cut short would be mapped beyond its file's end (SIGBUS when
+// touched): it is refused before it is loaded, at the report's heading.
+TEST_F(PdfFilePrinterTest, BrokenPdfWriterIsRefusedBeforeItIsLoaded) {
+    const std::string module = read(VARNO_PDF_WRITER);
+    ASSERT_GT(module.size(), 40'000u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"cut to 4 KB", module.substr(0, 4096), "not a whole shared object (cut short)"},
+        {"cut to 40 KB", module.substr(0, 40'000), "not a whole shared object (cut short)"},
+        {"not a shared object", "#!/bin/sh\n", "not a whole shared object"},
+        {"empty", "", "not a whole shared object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto writer = dir_ / "broken.so";
+        std::ofstream(writer, std::ios::binary | std::ios::trunc) << c.bytes;
+        const auto path = dir_ / "report.pdf";
+        PdfFilePrinter printer(path.string(), writer.string());
+        EXPECT_EQ(printer.open(""), PrinterFailureKind::DeviceUnavailable);
+        EXPECT_EQ(printer.finish(false),
+                  std::vector<std::string>{"cannot print to " + path.string() + ": " +
+                                           writer.string() + ": " + c.why});
+        fs::remove(writer);
+        EXPECT_TRUE(names().empty());
+    }
+    PdfFilePrinter relative((dir_ / "report.pdf").string(), "libexec/varno/varno-pdf.so");
+    EXPECT_EQ(relative.open(""), PrinterFailureKind::DeviceUnavailable);
+    EXPECT_EQ(relative.finish(false),
+              std::vector<std::string>{"cannot print to " + (dir_ / "report.pdf").string() +
+                                       ": the PDF writer libexec/varno/varno-pdf.so is not named "
+                                       "by an absolute path"});
+}
+
+// A paper file that is passed over is said, and the document is written on
+// libpaper's default paper.
+TEST_F(PdfFilePrinterTest, PaperFilePassedOverIsSaidAndTheDocumentWritten) {
+    unsetenv("PAPERSIZE");
+    setenv("PAPERCONF", "/dev/zero", 1);
+    const auto path = dir_ / "report.pdf";
+    PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
+    const auto printed = printReport(printer, "", "a report\r\n");
+    const std::vector<std::string> problems = printer.finish(false);
+    unsetenv("PAPERCONF");
+    EXPECT_EQ(printed, std::nullopt);
+    EXPECT_EQ(problems, std::vector<std::string>{path.string() +
+                                                 ": the paper file /dev/zero (PAPERCONF) was not "
+                                                 "read: not a regular file"});
+    EXPECT_EQ(names(), std::vector<std::string>{"report.pdf"});
 }
 
 }  // namespace

@@ -45,7 +45,18 @@ TEST_P(EndingSignal, WritesTheResetAndEndsTheProgramByItsDefaultAction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
-                         ::testing::Values(SIGUSR1, SIGALRM, SIGXFSZ, SIGPWR, SIGRTMIN + 1));
+                         ::testing::Values(SIGUSR1, SIGALRM, SIGPWR, SIGRTMIN + 1));
+
+// A file grown to its size limit makes the write fail instead of ending the
+// program, so that what was written of a report can be taken back.
+TEST(ProgramSignalsTest, IgnoresTheFileSizeLimitSignalUntilTheEnd) {
+    {
+        ProgramSignals signals;
+        signals.watchTerminal("", termios{}, "", termios{});
+        EXPECT_EQ(dispositionOf(SIGXFSZ), SIG_IGN);
+    }
+    EXPECT_EQ(dispositionOf(SIGXFSZ), SIG_DFL);
+}
 
 TEST(ProgramSignalsTest, LeavesASignalIgnoredAtTheStartIgnored) {
     signal(SIGUSR2, SIG_IGN);
