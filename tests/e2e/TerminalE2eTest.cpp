@@ -16,7 +16,7 @@ using TerminalE2eTest = VarnoE2eTest;
 TEST_F(TerminalE2eTest, SmallTerminalShowsTheNoticeUntilItIsLargeEnough) {
     start(StartOptions().withSize(smallSize));
     ASSERT_TRUE(waitForText(1, tooSmallNotice));
-    EXPECT_EQ(row(2), "");
+    EXPECT_EQ(row(2), tooSmallAdvice);
 
     tmux().resize(fullSize);
     ASSERT_TRUE(waitForText(2, "VARNO 6.3"));

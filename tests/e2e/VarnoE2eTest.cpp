@@ -115,8 +115,9 @@ void VarnoE2eTest::TearDown() {
 }
 
 void VarnoE2eTest::start(const StartOptions& options) {
-    // No core files from the crash scenarios.
-    std::string command = "ulimit -c 0; env LC_ALL=C.UTF-8";
+    // No core files from the crash scenarios; the colours as the TERM of the
+    // test has them, whatever the environment it runs in says.
+    std::string command = "ulimit -c 0; env -u COLORTERM -u NO_COLOR LC_ALL=C.UTF-8";
     std::vector<std::string> environment = {
         withOptions("ASAN_OPTIONS", "log_path=" + scratch_ + "/asan"),
         withOptions("UBSAN_OPTIONS", "log_path=" + scratch_ + "/ubsan:print_stacktrace=1")};
@@ -135,7 +136,7 @@ void VarnoE2eTest::start(const StartOptions& options) {
               // Should the test die before it kills the server, the server
               // ends itself after a while.
               "sleep 300; tmux kill-server";
-    tmux_ = std::make_unique<TmuxSession>(command, options.size, options.term);
+    tmux_ = std::make_unique<TmuxSession>(command, options.size, options.term, options.outputFile);
 }
 
 void VarnoE2eTest::typeKeys(std::string_view text) {

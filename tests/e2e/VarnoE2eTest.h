@@ -68,6 +68,12 @@ struct StartOptions {
         environment.insert(environment.end(), values.begin(), values.end());
         return *this;
     }
+    // Every byte the program writes to the terminal is kept in this file too.
+    std::string outputFile;
+    StartOptions& withOutputRecordedIn(std::string path) {
+        outputFile = std::move(path);
+        return *this;
+    }
 };
 
 class VarnoE2eTest : public ::testing::Test {
