@@ -31,16 +31,6 @@ class PrintToFileWholeE2eTest : public PrintedRunE2eTest {
                   .withVariable("PAPERSIZE=letter")
                   .withRedirections("--print-to '" + file + "'"));
     }
-    // From the menu: a printed one-year run of 100000 at 8.5 %, to the
-    // borrower's name, answered.
-    void printedRunThroughTheName(const std::string& borrower) {
-        ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
-        typeKeys("2");
-        ASSERT_TRUE(waitForText(17, "Enter FIRST PAYMENT Date of loan"));
-        typeKeys("01/01/1995\r100000\r0\r8.5\r1\r+0\r0\r1\r");
-        ASSERT_TRUE(waitForText(2, "This amortization is for (enter name) "));
-        typeKeys(borrower + "\r");
-    }
     // After the printer error: the loan terms left for the menu, and quit.
     void fromThePrinterErrorToTheEnd() {
         ASSERT_TRUE(waitForText(17, " Enter FIRST PAYMENT Date of loan"));
@@ -58,7 +48,7 @@ TEST_F(PrintToFileWholeE2eTest, FileAnotherProgramPrintsIntoIsAPrinterErrorWithT
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
     startPrintingTo(file);
-    ASSERT_NO_FATAL_FAILURE(printedRunThroughTheName("a"));
+    ASSERT_NO_FATAL_FAILURE(printedRunToTheName("a"));
     ASSERT_TRUE(waitForText(11, "PRINTER ERROR .... RETURN TO START"));
     ASSERT_NO_FATAL_FAILURE(fromThePrinterErrorToTheEnd());
     EXPECT_EQ(waitForExit(), 0);
@@ -272,7 +262,7 @@ TEST_P(PrintToFileHeadingE2eTest, WhatTheEndWouldLackFailsAtTheHeading) {
         const rlimit few{limit, limit};
         ASSERT_EQ(prlimit(program, RLIMIT_NOFILE, &few, nullptr), 0);
     }
-    ASSERT_NO_FATAL_FAILURE(printedRunThroughTheName("a"));
+    ASSERT_NO_FATAL_FAILURE(printedRunToTheName("a"));
     ASSERT_TRUE(waitForText(11, "PRINTER ERROR .... RETURN TO START"));
     EXPECT_FALSE(waitForTextAnywhere("Press any key to continue", milliseconds(0)));
     ASSERT_NO_FATAL_FAILURE(fromThePrinterErrorToTheEnd());
@@ -318,7 +308,7 @@ TEST_F(PrintToFileWholeE2eTest, PdfReportWithFewDescriptorsFailsAtTheHeadingOrIs
         const rlim_t limit = limitLeaving(program, free);
         const rlimit few{limit, limit};
         ASSERT_EQ(prlimit(program, RLIMIT_NOFILE, &few, nullptr), 0);
-        ASSERT_NO_FATAL_FAILURE(printedRunThroughTheName("a"));
+        ASSERT_NO_FATAL_FAILURE(printedRunToTheName("a"));
         ASSERT_TRUE(waitForScreen(
             [](const std::vector<std::string>& rows) {
                 return rows[10].find("PRINTER ERROR") != std::string::npos ||
