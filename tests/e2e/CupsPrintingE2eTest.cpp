@@ -313,7 +313,16 @@ TEST_P(CupsKillTableE2eTest, RawQueueGetsTheWholeReportOrNothing) {
     const auto runStart = std::chrono::steady_clock::now();
     startPrintingOn(rawQueue, referenceUser);
     ASSERT_TRUE(printedRunToTheEnd(referenceName, programPid()));
-    ASSERT_EQ(waitForExit(), 0);
+    if (waitForExit() != 0) {
+        // The hand-over failed: the loan terms again. Left for the menu and
+        // quit, the program says why on standard error.
+        typeKeys("x\r");
+        if (waitForText(13, "3) TO QUIT")) {
+            typeKeys("3");
+            waitForExit();
+        }
+        FAIL() << "the unkilled run did not end at its selection:\n" << screenDump();
+    }
     const auto runLength =
         std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - runStart);
     const std::vector<CupsJob> reference = settledJobsOf(rawQueue, referenceUser, waitLimit);
