@@ -303,10 +303,13 @@ void deliver(const VarnoSpoolerCalls& calls, const std::string& destination,
     ipp_t* response = cupsGetResponse(call.http(), resource.c_str());
     const int cut = call.cut();
     const bool unanswered = call.timedOut();
-    if (response == nullptr && cut != varno::spoolerEndingPending) {
-        // The scheduler has the whole report: a last moment for its answer,
-        // so that the user is told what became of it. A signal that asks the
-        // program to end gets none: the program ends at once.
+    // Why the library gave no answer, before a second look can change it.
+    const std::string noAnswer = response == nullptr ? cupsLastErrorString() : "";
+    if (response == nullptr && (unanswered || cut == varno::spoolerBreakPending)) {
+        // The scheduler has the whole report: where the wait ran out or a
+        // break cut it, a last moment for its answer, so that the user is
+        // told what became of it. A signal that asks the program to end gets
+        // none: the program ends at once; a failed read has nothing to wait for.
         call.allowGrace(answerGrace);
         response = cupsGetResponse(call.http(), resource.c_str());
     }
@@ -330,8 +333,7 @@ void deliver(const VarnoSpoolerCalls& calls, const std::string& destination,
     if (response == nullptr) {
         const std::string unknown =
             "the print scheduler got the whole report but gave no answer (" +
-            std::string(unanswered ? "none within " + secondsText(call.wait())
-                                   : cupsLastErrorString()) +
+            std::string(unanswered ? "none within " + secondsText(call.wait()) : noAnswer) +
             "); it may be queued in " + destination + " (lpstat -o " + destination + " shows it)";
         if (cut != varno::spoolerNothingPending) {
             call.note(unknown);
