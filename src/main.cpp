@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
     varno::closePrivateOutput(output, STDOUT_FILENO);
     signals.endWithTheProcess();
     // A signal that came while the program ended ends it as that signal.
+    signals.drainWake();
     if (const int signal = signals.terminationSignal(); signal != 0) {
         status = varno::exitStatusForSignal(signal);
     }
