@@ -18,7 +18,8 @@ NamedCharacterSet characterSetNamed(std::string_view localeName) {
     if (dot == std::string_view::npos) {
         return NamedCharacterSet::Unknown;
     }
-    const std::string_view codeset = localeName.substr(dot + 1, localeName.find('@', dot) - dot - 1);
+    const std::string_view codeset =
+        localeName.substr(dot + 1, localeName.find('@', dot) - dot - 1);
     // As the C library normalises it: letters in lower case and digits only.
     std::string normal;
     for (const char c : codeset) {

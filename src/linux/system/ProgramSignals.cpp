@@ -47,7 +47,7 @@ constexpr std::size_t resetCapacity = 512;
 // writes the one not in use and then switches, so that a handler always
 // finds a whole one.
 struct ResetBytes {
-    char bytes[resetCapacity];
+    char bytes[resetCapacity] = {};
     std::size_t length = 0;
 };
 ResetBytes resets[2];

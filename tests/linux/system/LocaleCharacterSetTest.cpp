@@ -22,21 +22,22 @@ TEST_P(CharacterSetNamed, TellsWhatTheNameSays) {
     EXPECT_EQ(characterSetNamed(GetParam().name), GetParam().said) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, CharacterSetNamed,
-    ::testing::Values(NameCase{"C.UTF-8", NamedCharacterSet::Utf8},
-                      NameCase{"de_DE.UTF-8", NamedCharacterSet::Utf8},
-                      NameCase{"en_US.utf8", NamedCharacterSet::Utf8},
-                      NameCase{"sr_RS.UTF-8@latin", NamedCharacterSet::Utf8},
-                      NameCase{"", NamedCharacterSet::Other}, NameCase{"C", NamedCharacterSet::Other},
-                      NameCase{"POSIX", NamedCharacterSet::Other},
-                      NameCase{"de_DE.ISO-8859-1", NamedCharacterSet::Other},
-                      NameCase{"ja_JP.eucJP", NamedCharacterSet::Other},
-                      // UTF-8 only as a modifier, or a codeset that is empty.
-                      NameCase{"de_DE.ISO-8859-15@utf8", NamedCharacterSet::Other},
-                      NameCase{"de_DE.@euro", NamedCharacterSet::Unknown},
-                      NameCase{"en_US", NamedCharacterSet::Unknown},
-                      NameCase{"sr_RS@latin", NamedCharacterSet::Unknown}));
+INSTANTIATE_TEST_SUITE_P(Names, CharacterSetNamed,
+                         ::testing::Values(NameCase{"C.UTF-8", NamedCharacterSet::Utf8},
+                                           NameCase{"de_DE.UTF-8", NamedCharacterSet::Utf8},
+                                           NameCase{"en_US.utf8", NamedCharacterSet::Utf8},
+                                           NameCase{"sr_RS.UTF-8@latin", NamedCharacterSet::Utf8},
+                                           NameCase{"", NamedCharacterSet::Other},
+                                           NameCase{"C", NamedCharacterSet::Other},
+                                           NameCase{"POSIX", NamedCharacterSet::Other},
+                                           NameCase{"de_DE.ISO-8859-1", NamedCharacterSet::Other},
+                                           NameCase{"ja_JP.eucJP", NamedCharacterSet::Other},
+                                           // UTF-8 only as a modifier, or a codeset that is empty.
+                                           NameCase{"de_DE.ISO-8859-15@utf8",
+                                                    NamedCharacterSet::Other},
+                                           NameCase{"de_DE.@euro", NamedCharacterSet::Unknown},
+                                           NameCase{"en_US", NamedCharacterSet::Unknown},
+                                           NameCase{"sr_RS@latin", NamedCharacterSet::Unknown}));
 
 // Sets or clears the three variables for the test, and puts them back.
 class LocaleVariables : public ::testing::Test {
