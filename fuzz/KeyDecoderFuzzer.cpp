@@ -24,6 +24,7 @@
 #include "platform/CodePage437.h"
 #include "platform/KeyCodes.h"
 #include "terminal/KeyDecoder.h"
+#include "terminal/TerminalDescription.h"
 
 namespace {
 
@@ -77,9 +78,21 @@ const std::map<std::string, std::string> description = {
     {"kf9", "\x1bO"},
 };
 
-const char* describedString(const char* name) {
-    auto found = description.find(name);
+const char* describedString(varno::TermString capability) {
+    auto found = description.find(varno::terminfoName(capability));
     return found != description.end() ? found->second.c_str() : nullptr;
+}
+
+// The terminal description holding those strings.
+varno::TerminalDescription describedTerminal() {
+    varno::TerminalDescription terminal;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(varno::TermString::Count); ++i) {
+        const auto capability = static_cast<varno::TermString>(i);
+        if (const char* bytes = describedString(capability)) {
+            terminal.set(capability, bytes);
+        }
+    }
+    return terminal;
 }
 
 struct Options {
@@ -92,7 +105,7 @@ KeyDecoder makeDecoder(const Options& options) {
     KeyDecoder decoder(options.utf8);
     decoder.setCapsLock(options.capsLock);
     if (options.described) {
-        decoder.addTerminalKeys(describedString);
+        decoder.addTerminalKeys(describedTerminal());
     }
     return decoder;
 }

@@ -3,8 +3,10 @@
 # the prefix) do not exist yet, in install_folders.txt beside
 # install_manifest.txt; `make uninstall` removes those once they are empty.
 # A package build (CPack installs by component) records nothing.
+# Every folder an install() rule names belongs here; scripts/check-install.sh
+# (run by CI) fails when one is missing.
 set(VARNO_INSTALL_FOLDERS ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_LIBEXECDIR}/varno
-                          ${CMAKE_INSTALL_MANDIR}/man1)
+                          ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(CODE "
   if(NOT DEFINED CMAKE_INSTALL_COMPONENT)
     set(record \"${CMAKE_BINARY_DIR}/install_folders.txt\")

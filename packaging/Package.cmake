@@ -30,6 +30,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${varno_packaging_out}/cop
 include(GNUInstallDirs)
 install(FILES ${varno_packaging_out}/varno.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The completion of the options in bash, where bash-completion looks for it.
+# (A new install folder is named in InstallFolders.cmake too.)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/varno.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME varno)
 # Only the package carries the copyright file and the changelog.
@@ -52,13 +53,13 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "VARNO works out a fixed-rate loan paid mon
 payment, total cost and interest, an early payoff comparison and a month by
 month amortization schedule with yearly totals.
 
-Reports print on a line printer device or through the CUPS lp command
-(cups-client), one print job each; with --print-to FILE they go into a UTF-8
+Reports print on a line printer device or through the CUPS print spooler,
+one print job each; with --print-to FILE they go into a UTF-8
 text file instead, and with --print-to FILE.pdf each report becomes a PDF
 document, so that a report can be kept without any printer.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.36), libstdc++6 (>= 12), libgcc-s1, libtinfo6 (>= 6.4), libcairo2 (>= 1.16), libfontconfig1 (>= 2.13), fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.36), libstdc++6 (>= 12), libgcc-s1, libtinfo6 (>= 6.4), libcairo2 (>= 1.16), libfontconfig1 (>= 2.13), fonts-dejavu-core, libcups2 (>= 2.4)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -6,8 +6,9 @@
 # As root it runs apt-get itself; otherwise it prints the one line to run and fails.
 set -euo pipefail
 
-# Building and running the program (cairo and a monospaced font for PDF reports).
-run_packages=(g++ make cmake pkg-config libncurses-dev libcairo2-dev fonts-dejavu-core)
+# Building and running the program (cairo and a monospaced font for PDF reports,
+# CUPS's library for the print spooler).
+run_packages=(g++ make cmake pkg-config libncurses-dev libcairo2-dev fonts-dejavu-core libcups2-dev)
 # The tests (tmux and GNU screen for the end-to-end tests, ncurses-term for the
 # terminal descriptions the writer is replayed on, poppler-utils to read PDF
 # reports back), the benchmarks and `make format`.

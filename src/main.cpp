@@ -68,12 +68,12 @@ int main(int argc, char** argv) {
     int status = varno::exitNormal;
     std::string failure;
     std::vector<std::string> printingProblems;
-    std::vector<std::string> arithmeticFailures;
+    std::vector<std::string> failureNotes;
     {
         varno::LinuxPlatform platform(session,
                                       varno::systemPrinterSettings(commandLine.run->printTo));
         try {
-            status = varno::runProgram(platform.platform(), arithmeticFailures);
+            status = varno::runProgram(platform.platform(), failureNotes);
         } catch (const varno::ProgramExit& exit) {
             status = exit.status();
         } catch (const varno::InternalError& error) {
@@ -103,11 +103,15 @@ int main(int argc, char** argv) {
     if (!failure.empty()) {
         complain(failure);
     }
-    for (const std::string& note : arithmeticFailures) {
-        complain(note);
-    }
-    for (const std::string& problem : printingProblems) {
-        complain(problem);
+    // Each line once: a printer that fails the same way at every report says so once.
+    std::vector<std::string> said;
+    for (std::vector<std::string>* lines : {&failureNotes, &printingProblems}) {
+        for (const std::string& line : *lines) {
+            if (std::find(said.begin(), said.end(), line) == said.end()) {
+                said.push_back(line);
+                complain(line);
+            }
+        }
     }
     return status;
 }

@@ -90,7 +90,8 @@ void CellDiffWriter::writeRow(const CellGrid& shown, const CellGrid& next, int r
     while (clearFrom <= gridColumns && !changed[clearFrom]) {
         ++clearFrom;
     }
-    if (clearFrom <= gridColumns && blankCell(next, at(row, gridColumns))) {
+    if (terminal_.erasesInColour && clearFrom <= gridColumns &&
+        blankCell(next, at(row, gridColumns))) {
         State clearState = state;
         std::string cleared;
         writeCells(next, row, changed, 1, clearFrom - 1, clearState, cleared);
@@ -152,7 +153,9 @@ void CellDiffWriter::moveTo(const CellGrid& next, int row, int column, State& st
         if (column == 1) {
             keepShorter(best, "\r");
         }
-        keepShorter(best, csi(column, 'G'));
+        if (terminal_.movesAlongLines) {
+            keepShorter(best, csi(column, 'G'));
+        }
         if (relative && state.column < column) {
             keepShorter(best, column - state.column == 1 ? std::string("\x1b[C")
                                                          : csi(column - state.column, 'C'));
@@ -172,10 +175,10 @@ void CellDiffWriter::moveTo(const CellGrid& next, int row, int column, State& st
             keepShorter(best, "\n");
         } else if (column == 1) {
             keepShorter(best, "\r\n");
-        } else {
+        } else if (terminal_.movesAlongLines) {
             keepShorter(best, "\n" + csi(column, 'G'));
         }
-    } else if (relative && column == state.column) {
+    } else if (relative && column == state.column && terminal_.movesAlongLines) {
         keepShorter(best, csi(row, 'd'));
     }
     out += best;
@@ -193,11 +196,12 @@ void CellDiffWriter::setColours(int colours, bool blank, State& state, std::stri
     }
     std::string parameters;
     if (foregroundChanges) {
-        parameters = std::to_string(foreground < 8 ? 30 + foreground : 90 + foreground - 8);
+        parameters = "38;5;" + std::to_string(foregroundEntries[foreground]);
         state.foreground = foreground;
     }
     if (backgroundChanges) {
-        parameters += (parameters.empty() ? "" : ";") + std::to_string(40 + background);
+        parameters += (parameters.empty() ? "48;5;" : ";48;5;") +
+                      std::to_string(backgroundEntries[background]);
         state.background = background;
     }
     out += "\x1b[" + parameters + "m";

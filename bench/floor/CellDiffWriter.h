@@ -1,19 +1,29 @@
 #pragma once
-// The bytes that turn one screen into the next on an xterm-like terminal, as
-// few as reasonable: only the changed cells, reached by the shortest cursor
-// move (or by writing the unchanged cells in between again where that is
-// shorter), colours set only when they change, and a row's blank end cleared
-// with EL where that is shorter than writing it.
+// The bytes that turn one screen into the next on an xterm-like terminal of
+// 256 colours, as few as reasonable: only the changed cells, reached by the
+// shortest cursor move (or by writing the unchanged cells in between again
+// where that is shorter), colours (the palette's fixed entries) set only when
+// they change, and a row's blank end cleared with EL where that is shorter
+// than writing it.
 #include <string>
 
 #include "FloorFrames.h"
 
 namespace varno::bench {
 
+// What the terminal's description lets the floor use, as far as it changes
+// the least bytes: erasing in the current background (bce), and moves along
+// a row or a column (hpa, vpa).
+struct FloorTerminal {
+    bool erasesInColour = true;
+    bool movesAlongLines = true;
+};
+
 class CellDiffWriter {
   public:
     // The UTF-8 text of each code page 437 character.
-    explicit CellDiffWriter(const char* const* glyphText) : glyphText_(glyphText) {}
+    CellDiffWriter(const char* const* glyphText, FloorTerminal terminal)
+        : glyphText_(glyphText), terminal_(terminal) {}
 
     // The terminal's cursor and colours are now these (after a clear, say).
     void assume(int row, int column, int colours);
@@ -39,6 +49,7 @@ class CellDiffWriter {
     bool rewritable(const CellGrid& next, int row, int from, int to, const State& state) const;
 
     const char* const* glyphText_;
+    FloorTerminal terminal_;
     State state_;
 };
 

@@ -17,7 +17,7 @@ constexpr int clockRow = 23;
 constexpr int clockTimeColumn = 4;
 constexpr int clockDateColumn = 68;
 
-// What the terminal is to show: a code page 437 character and its terminal
+// What the terminal is to show: a code page 437 character and its text-mode
 // colours (foreground 0-15 in the low half, background 0-7 in the high half)
 // for each cell, and where the cursor stands (1-based).
 struct CellGrid {
@@ -45,11 +45,15 @@ struct FloorStep {
 };
 
 // The frames in order, the keys taken after the last one (before the
-// program ends), and the UTF-8 text of each code page 437 character.
+// program ends), the UTF-8 text of each code page 437 character, and the
+// entries of a 256-colour palette each text-mode foreground and background
+// shows as.
 extern const FloorStep floorSteps[];
 extern const std::size_t floorStepCount;
 extern const int keysAfterLastStep;
 extern const char* const glyphText[256];
+extern const int foregroundEntries[16];
+extern const int backgroundEntries[8];
 
 inline CellGrid gridOf(const FloorStep& step) {
     CellGrid grid;

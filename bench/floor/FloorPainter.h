@@ -10,9 +10,11 @@ namespace varno::bench {
 
 class FloorPainter {
   public:
-    FloorPainter();
+    explicit FloorPainter(FloorTerminal terminal = {});
     // The alternate screen and the keypad's application keys, the whole
-    // screen cleared to green on black: appended before the first frame.
+    // screen cleared to green on black (blanks written over it where
+    // clearing leaves the terminal's own background): appended before the
+    // first frame.
     void start(std::string& out);
     // Appends the changed cells from the frame shown last to `next`.
     void paint(const CellGrid& next, std::string& out);
@@ -20,6 +22,7 @@ class FloorPainter {
     static void finish(std::string& out);
 
   private:
+    FloorTerminal terminal_;
     CellDiffWriter writer_;
     CellGrid shown_;
 };

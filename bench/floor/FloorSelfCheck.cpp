@@ -8,39 +8,28 @@
 #include "FloorFrames.h"
 #include "FloorPainter.h"
 #include "ShownScreens.h"
-#include "TerminalModel.h"
+#include "support/TerminalModel.h"
 
 namespace {
 
 using namespace varno::bench;
 
-char32_t decodeUtf8(const char* text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    if (bytes[0] < 0x80) {
-        return bytes[0];
-    }
-    const int length = bytes[0] >= 0xF0 ? 4 : bytes[0] >= 0xE0 ? 3 : 2;
-    char32_t glyph = bytes[0] & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        glyph = glyph << 6 | (bytes[i] & 0x3F);
-    }
-    return glyph;
-}
-
 // The frame as a terminal that showed it right would.
 ShownScreen expectedScreen(const CellGrid& grid) {
+    using varno::testing::ShownColour;
     ShownScreen screen;
+    screen.cells.assign(gridRows, std::vector<ShownCell>(gridColumns));
     for (int i = 0; i < gridCells; ++i) {
         ShownCell& cell = screen.cells[static_cast<std::size_t>(i / gridColumns)]
                                       [static_cast<std::size_t>(i % gridColumns)];
         const std::uint8_t code = grid.codes[static_cast<std::size_t>(i)];
         const std::uint8_t colours = grid.colours[static_cast<std::size_t>(i)];
-        cell.glyph = decodeUtf8(glyphText[code]);
-        cell.foreground = static_cast<short>(colours & 15);
-        cell.background = static_cast<short>(colours >> 4 & 7);
+        cell.glyph = glyphText[code];
+        cell.foreground = ShownColour::palette(foregroundEntries[colours & 15]);
+        cell.background = ShownColour::palette(backgroundEntries[colours >> 4 & 7]);
     }
-    screen.cursorRow = grid.cursorRow;
-    screen.cursorColumn = grid.cursorColumn;
+    screen.cursorRow = grid.cursorRow - 1;
+    screen.cursorColumn = grid.cursorColumn - 1;
     return screen;
 }
 
@@ -48,7 +37,7 @@ ShownScreen expectedScreen(const CellGrid& grid) {
 
 int main() {
     FloorPainter painter;
-    TerminalModel terminal;
+    varno::testing::TerminalModel terminal(gridRows, gridColumns);
     long bytes = 0;
     int writes = 0;
     int failures = 0;

@@ -12,6 +12,7 @@
 #include "FloorSession.h"
 #include "console/ClockText.h"
 #include "platform/CodePage437.h"
+#include "platform/Utf8.h"
 #include "shell/ScreenLoop.h"
 #include "support/VirtualPlatform.h"
 #include "terminal/ColourStyle.h"
@@ -72,8 +73,7 @@ struct RecordedStep {
     bool showsClock = false;
 };
 
-// The cells as the terminal shows them: the terminal's colours of the
-// program's text-mode colours on a terminal of 256 colours.
+// The cells with their text-mode colours.
 CellGrid gridOf(const varno::ScreenImage& image) {
     CellGrid grid;
     for (int row = 1; row <= varno::bench::gridRows; ++row) {
@@ -81,12 +81,9 @@ CellGrid gridOf(const varno::ScreenImage& image) {
             const varno::Cell& cell = image.at(row, column);
             const auto i =
                 static_cast<std::size_t>((row - 1) * varno::bench::gridColumns + column - 1);
-            const int foreground =
-                varno::foregroundColour(cell.foreground, varno::ColourModel::Palette).colour;
-            const int background =
-                varno::backgroundColour(cell.background, varno::ColourModel::Palette);
             grid.codes[i] = cell.code;
-            grid.colours[i] = static_cast<std::uint8_t>((foreground & 15) | (background & 7) << 4);
+            grid.colours[i] =
+                static_cast<std::uint8_t>((cell.foreground & 15) | (cell.background & 7) << 4);
         }
     }
     grid.cursorRow = image.cursorRow;
@@ -122,21 +119,6 @@ std::string literal(const std::uint8_t* bytes, std::size_t count) {
         }
     }
     return text + "\"";
-}
-
-std::string utf8(char32_t c) {
-    std::string bytes;
-    if (c < 0x80) {
-        bytes.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        bytes.push_back(static_cast<char>(0xC0 | c >> 6));
-        bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        bytes.push_back(static_cast<char>(0xE0 | c >> 12));
-        bytes.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-        bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-    return bytes;
 }
 
 }  // namespace
@@ -197,9 +179,21 @@ int main(int argc, char** argv) {
         << "const int keysAfterLastStep = " << keyboard.taken - keysSoFar << ";\n"
         << "const char* const glyphText[256] = {\n";
     for (int code = 0; code < 256; ++code) {
-        const std::string bytes = utf8(varno::cp437ToUnicode(static_cast<std::uint8_t>(code)));
+        std::string bytes;
+        varno::appendUtf8(bytes, varno::cp437ToUnicode(static_cast<std::uint8_t>(code)));
         out << literal(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())
             << (code % 8 == 7 ? ",\n" : ", ");
+    }
+    // The colours as the program shows them on xterm-256color.
+    out << "};\nconst int foregroundEntries[16] = {";
+    for (int colour = 0; colour < 16; ++colour) {
+        out << varno::foregroundColour(colour, varno::ColourModel::Fixed).colour
+            << (colour < 15 ? ", " : "");
+    }
+    out << "};\nconst int backgroundEntries[8] = {";
+    for (int colour = 0; colour < 8; ++colour) {
+        out << varno::backgroundColour(colour, varno::ColourModel::Fixed)
+            << (colour < 7 ? ", " : "");
     }
     out << "};\n\n}  // namespace varno::bench\n";
     std::printf("%zu frames\n", steps.size());

@@ -11,8 +11,8 @@ namespace {
 constexpr int timeLength = 8;   // hh:mm:ss
 constexpr int dateLength = 10;  // mm-dd-yyyy
 
-bool isDigit(char32_t glyph) {
-    return glyph >= U'0' && glyph <= U'9';
+bool isDigit(const std::string& glyph) {
+    return glyph.size() == 1 && glyph[0] >= '0' && glyph[0] <= '9';
 }
 
 bool inClock(int row, int column) {
@@ -22,9 +22,11 @@ bool inClock(int row, int column) {
 }
 
 bool sameCell(const ShownCell& a, const ShownCell& b, int row, int column) {
-    const bool blanks = a.glyph == U' ' && b.glyph == U' ' &&
-                        (a.attributes & (attribute::reverse | attribute::underline)) == 0 &&
-                        (b.attributes & (attribute::reverse | attribute::underline)) == 0;
+    using testing::attribute::reverse;
+    using testing::attribute::underline;
+    const bool blanks = a.glyph == " " && b.glyph == " " &&
+                        (a.attributes & (reverse | underline)) == 0 &&
+                        (b.attributes & (reverse | underline)) == 0;
     if (blanks) {
         return a.background == b.background;
     }
@@ -33,23 +35,16 @@ bool sameCell(const ShownCell& a, const ShownCell& b, int row, int column) {
            a.background == b.background && a.attributes == b.attributes;
 }
 
-// The first cell where they differ, row and column (0 if none).
+// The first cell where they differ, row and column (1-based, 0 if none).
 std::pair<int, int> differentCell(const ShownScreen& a, const ShownScreen& b) {
-    for (int row = 1; row <= ShownScreen::rows; ++row) {
-        for (int column = 1; column <= ShownScreen::columns; ++column) {
-            const auto r = static_cast<std::size_t>(row - 1);
-            const auto c = static_cast<std::size_t>(column - 1);
-            if (!sameCell(a.cells[r][c], b.cells[r][c], row, column)) {
+    for (int row = 1; row <= std::min(a.rows(), b.rows()); ++row) {
+        for (int column = 1; column <= std::min(a.columns(), b.columns()); ++column) {
+            if (!sameCell(a.at(row - 1, column - 1), b.at(row - 1, column - 1), row, column)) {
                 return {row, column};
             }
         }
     }
     return {0, 0};
-}
-
-std::string cellText(const ShownCell& cell) {
-    return "colours " + std::to_string(cell.foreground) + "/" + std::to_string(cell.background) +
-           " attributes " + std::to_string(cell.attributes);
 }
 
 }  // namespace
@@ -58,7 +53,7 @@ std::vector<ShownScreen> screensAt(std::string_view output, std::vector<std::siz
                                    std::vector<std::string>& problems) {
     std::sort(ends.begin(), ends.end());
     ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
-    TerminalModel model;
+    testing::TerminalModel model(gridRows, gridColumns);
     std::vector<ShownScreen> screens;
     std::size_t fed = 0;
     for (const std::size_t end : ends) {
@@ -74,21 +69,20 @@ std::vector<ShownScreen> screensAt(std::string_view output, std::vector<std::siz
 }
 
 bool lookTheSame(const ShownScreen& a, const ShownScreen& b) {
-    return differentCell(a, b).first == 0 && a.cursorRow == b.cursorRow &&
-           a.cursorColumn == b.cursorColumn;
+    return a.rows() == b.rows() && a.columns() == b.columns() && differentCell(a, b).first == 0 &&
+           a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn;
 }
 
 std::string firstDifference(const ShownScreen& a, const ShownScreen& b) {
     const auto [row, column] = differentCell(a, b);
     if (row == 0) {
-        return "the cursor: " + std::to_string(a.cursorRow) + "," + std::to_string(a.cursorColumn) +
-               " against " + std::to_string(b.cursorRow) + "," + std::to_string(b.cursorColumn);
+        return "the cursor: " + std::to_string(a.cursorRow + 1) + "," +
+               std::to_string(a.cursorColumn + 1) + " against " + std::to_string(b.cursorRow + 1) +
+               "," + std::to_string(b.cursorColumn + 1);
     }
-    const auto r = static_cast<std::size_t>(row - 1);
-    const auto c = static_cast<std::size_t>(column - 1);
     return "row " + std::to_string(row) + " column " + std::to_string(column) + ":\n  \"" +
-           a.rowText(row) + "\" " + cellText(a.cells[r][c]) + "\n  \"" + b.rowText(row) + "\" " +
-           cellText(b.cells[r][c]);
+           a.rowText(row - 1) + "\" " + describe(a.at(row - 1, column - 1)) + "\n  \"" +
+           b.rowText(row - 1) + "\" " + describe(b.at(row - 1, column - 1));
 }
 
 }  // namespace varno::bench

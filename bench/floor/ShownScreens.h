@@ -5,9 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "TerminalModel.h"
+#include "support/TerminalModel.h"
 
 namespace varno::bench {
+
+using testing::ShownCell;
+using testing::ShownScreen;
 
 // The screens shown after the first `ends[i]` bytes of the output, each
 // only once when two in a row look the same. The model's problems with the

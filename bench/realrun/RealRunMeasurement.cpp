@@ -1,8 +1,8 @@
 // What a whole 30-year amortization run costs the real program on a
 // terminal: the program runs on a pseudo-terminal of 80 x 25 and is typed at
 // like a person would, waiting for each prompt, with every pause of its own
-// left in. Once on the screen only, once printed through a stand-in `lp`
-// that keeps the job in a file. Each run goes twice: alone, for its times,
+// left in. Once on the screen only, once printed into a file (--print-to),
+// the report kept whole as the spooler gets it. Each run goes twice: alone, for its times,
 // CPU, bytes and peak resident size, and under strace, for its write()
 // calls (strace slows a program down too much to time it).
 #include <stdlib.h>
@@ -166,18 +166,12 @@ bool measure(const char* title, const std::vector<Step>& steps, bool printed,
              const std::filesystem::path& scratch) {
     std::vector<std::string> environment = {"TERM=xterm-256color", "LC_ALL=C.UTF-8"};
     const std::filesystem::path job = scratch / "job";
+    std::vector<std::string> argv = {VARNO_BINARY};
     if (printed) {
-        // The stand-in spooler keeps the job; it goes first on the PATH.
-        const std::filesystem::path bin = scratch / "bin";
-        std::filesystem::create_directories(bin);
-        std::ofstream(bin / "lp") << "#!/bin/sh\ncat > '" << job.string() << "'\n";
-        std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
-        const char* path = std::getenv("PATH");
-        environment.push_back("PATH=" + bin.string() + ":" +
-                              (path != nullptr ? path : "/usr/bin:/bin"));
+        argv.insert(argv.end(), {"--print-to", job.string()});
     }
     std::printf("%s\n", title);
-    const std::optional<RunFigures> alone = drive({VARNO_BINARY}, environment, steps);
+    const std::optional<RunFigures> alone = drive(argv, environment, steps);
     if (!alone) {
         return false;
     }
@@ -193,7 +187,7 @@ bool measure(const char* title, const std::vector<Step>& steps, bool printed,
         milliseconds(f.end.cpuSeconds), milliseconds(f.end.ownCpuSeconds), f.totalBytes);
     std::printf("  peak resident size:                %7ld kB\n", f.end.peakResidentKb);
     if (printed) {
-        std::printf("  the job the spooler got:           %7zu bytes\n", fileText(job).size());
+        std::printf("  the report kept in the file:       %7zu bytes\n", fileText(job).size());
     }
     bool met = true;
     if (!printed) {
@@ -205,10 +199,11 @@ bool measure(const char* title, const std::vector<Step>& steps, bool printed,
         return met;
     }
     const std::filesystem::path log = scratch / "strace.log";
-    const std::optional<RunFigures> traced =
-        drive({"strace", "-f", "-qq", "-ttt", "-y", "-s", "0", "-e", "trace=write,execve", "-e",
-               "signal=none", "-o", log.string(), "--", VARNO_BINARY},
-              environment, steps);
+    std::vector<std::string> tracedArgv = {
+        "strace", "-f",          "-qq", "-ttt",       "-y", "-s", "0", "-e", "trace=write,execve",
+        "-e",     "signal=none", "-o",  log.string(), "--"};
+    tracedArgv.insert(tracedArgv.end(), argv.begin(), argv.end());
+    const std::optional<RunFigures> traced = drive(tracedArgv, environment, steps);
     if (!traced) {
         return false;
     }
@@ -219,14 +214,15 @@ bool measure(const char* title, const std::vector<Step>& steps, bool printed,
     std::printf("    %-34s %6ld calls, %7ld bytes (%.1f calls a year screen)\n",
                 "  of them during the run", tally.terminalInSpan.calls, tally.terminalInSpan.bytes,
                 perYear);
-    if (printed || tally.pipes.calls > 0) {
-        printWrites("the program to the spooler's pipe", tally.pipes);
+    if (tally.pipes.calls > 0) {
+        printWrites("the program to pipes", tally.pipes);
     }
     if (tally.other.calls > 0) {
+        // The report into its memory file, then into the file.
         printWrites("the program elsewhere", tally.other);
     }
-    if (printed || tally.children.calls > 0) {
-        printWrites("the spooler's own processes", tally.children);
+    if (tally.children.calls > 0) {
+        printWrites("the processes it started", tally.children);
     }
     if (!printed) {
         met = met && perYear <= writesPerYearScreenTarget;
@@ -244,7 +240,7 @@ int main() {
     using namespace varno::bench;
     for (const char* device : {"/dev/lp0", "/dev/usb/lp0"}) {
         if (access(device, F_OK) == 0) {
-            std::printf("note: %s is present; the printed run prints on it, not through lp\n",
+            std::printf("note: %s is present; --print-to prints into the file all the same\n",
                         device);
         }
     }
@@ -256,7 +252,7 @@ int main() {
     }
     const std::filesystem::path scratch = pattern;
     const bool onScreen = measure("A 30-year run on the screen:", onScreenRun, false, scratch);
-    const bool printed = measure("The same run printed (stand-in lp):", printedRun, true, scratch);
+    const bool printed = measure("The same run printed (--print-to):", printedRun, true, scratch);
     std::filesystem::remove_all(scratch);
     return onScreen && printed ? 0 : 1;
 }

@@ -10,7 +10,7 @@ constexpr std::string_view hitAnyKeyText = "Hit any key to return to system";
 
 }  // namespace
 
-Console::Console(Platform& platform) : platform_(platform) {}
+Console::Console(Platform& platform) : platform_(platform), printer_(platform.printer) {}
 
 void Console::showScreen() {
     platform_.terminal.present(screen_.image());

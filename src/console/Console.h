@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "console/PrintSink.h"
 #include "console/ScreenModel.h"
 #include "platform/Platform.h"
 
@@ -57,12 +58,14 @@ class Console {
     // Ctrl+C typed before or during it is the break, at once.
     void pause(std::chrono::milliseconds length);
 
-    // ---- Print jobs ----
-    // The name the next print job is known by, such as the borrower's.
-    void namePrintJob(std::string_view name) { printJobName_ = name; }
+    // ---- Printed reports ----
+    // The name the next printed report is known by, such as the borrower's.
+    void namePrintJob(std::string_view name) { printer_.nameReport(name); }
     // The printed report is complete: the printer hands it on as one job, and
     // the next printed character starts a new one, at column 1.
     void endPrintJob();
+    // The printed report under way is left unfinished: it is not printed.
+    void dropPrintJob() { printer_.dropReport(); }
 
     // ---- Input ----
     // One line typed at the cursor, exactly as typed.
@@ -97,16 +100,12 @@ class Console {
 
     ScreenModel& screen() { return screen_; }
     const ScreenModel& screen() const { return screen_; }
-    int printerUsedWidth() const { return printerColumn_; }
+    int printerUsedWidth() const { return printer_.usedWidth(); }
 
   private:
-    // Low-level writers of one channel.
-    void writeChar(Channel channel, std::uint8_t code);
-    void lineEnd(Channel channel);
-    int usedWidth(Channel channel) const;
+    PrintSink& sink(Channel channel);
+    // One item and its separator, by the same rules on either channel.
     void printItem(Channel channel, std::string_view item, bool roomCheck, Separator separator);
-    void sendToPrinter(std::uint8_t byte);
-    void sendToOpenPrinter(std::uint8_t byte);
     void waitForTone();
     // The next waiting key as it was typed, Ctrl+C included.
     std::optional<Key> nextKey();
@@ -123,9 +122,8 @@ class Console {
 
     Platform& platform_;
     ScreenModel screen_;
-    bool printerOpen_ = false;
-    int printerColumn_ = 0;
-    std::string printJobName_;
+    ScreenSink screenSink_{screen_};
+    PrinterChannel printer_;
     SteadyTime toneEndsAt_{0};
 };
 

@@ -48,8 +48,10 @@ class EntryEcho {
         placeCursor(text, point);
     }
 
-    // The cursor just past the last character, where "*Break*" or the line end goes.
+    // The cursor just past the last character, where "*Break*" goes.
     void moveToEnd(const std::string& text) { placeCursor(text, text.size()); }
+    // The cursor before the character at the insertion point.
+    void moveTo(const std::string& text, std::size_t point) { placeCursor(text, point); }
 
   private:
     void startAtCursor() {
@@ -148,7 +150,7 @@ void Console::breakProgram() {
 }
 
 // The line editor at the cursor, redrawn after every key, until Enter; then a
-// line end below the text, so the next output starts at column 1.
+// line end from the cursor's row, so the next output starts at column 1.
 std::string Console::readEditedLine() {
     LineEditor editor;
     EntryEcho echo(screen_);
@@ -173,7 +175,9 @@ std::string Console::readEditedLine() {
             case EditResult::Ignored:
                 break;
             case EditResult::Enter:
-                echo.moveToEnd(editor.text());
+                // The line end is made from the row the cursor stands on,
+                // which is not the text's last row after Home or Left.
+                echo.moveTo(editor.text(), editor.insertionPoint());
                 screen_.lineEnd();
                 return editor.text();
             case EditResult::Break:

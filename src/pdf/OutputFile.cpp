@@ -5,10 +5,18 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "pdf/PdfError.h"
 
 namespace varno::pdf {
+
+namespace {
+
+// Written once this much is gathered.
+constexpr std::size_t writeSize = 1 << 16;
+
+}  // namespace
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -24,7 +32,7 @@ OutputFile::~OutputFile() {
 }
 
 cairo_status_t OutputFile::write(void* closure, const unsigned char* data, unsigned int length) {
-    return static_cast<OutputFile*>(closure)->writeAll(data, length);
+    return static_cast<OutputFile*>(closure)->gather(data, length);
 }
 
 void OutputFile::checkWritten() const {
@@ -34,6 +42,8 @@ void OutputFile::checkWritten() const {
 }
 
 void OutputFile::close() {
+    flush();
+    checkWritten();
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {
@@ -41,9 +51,20 @@ void OutputFile::close() {
     }
 }
 
-cairo_status_t OutputFile::writeAll(const unsigned char* data, unsigned int length) {
-    while (length > 0 && writeError_ == 0) {
-        const ssize_t written = ::write(fd_, data, length);
+cairo_status_t OutputFile::gather(const unsigned char* data, unsigned int length) {
+    if (writeError_ == 0) {
+        gathered_.append(reinterpret_cast<const char*>(data), length);
+        if (gathered_.size() >= writeSize) {
+            flush();
+        }
+    }
+    return writeError_ == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+void OutputFile::flush() {
+    std::string_view rest = gathered_;
+    while (!rest.empty() && writeError_ == 0) {
+        const ssize_t written = ::write(fd_, rest.data(), rest.size());
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -52,10 +73,9 @@ cairo_status_t OutputFile::writeAll(const unsigned char* data, unsigned int leng
             writeError_ = written < 0 ? errno : ENOSPC;
             break;
         }
-        data += written;
-        length -= static_cast<unsigned int>(written);
+        rest.remove_prefix(static_cast<std::size_t>(written));
     }
-    return writeError_ == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    gathered_.clear();
 }
 
 }  // namespace varno::pdf

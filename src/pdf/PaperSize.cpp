@@ -1,9 +1,13 @@
 #include "pdf/PaperSize.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <string>
 
 namespace varno::pdf {
@@ -41,12 +45,45 @@ bool sameNameIgnoringCase(std::string_view name, std::string_view lowerCaseName)
                       });
 }
 
-std::optional<std::string> fileText(std::string_view path) {
-    std::ifstream file{std::string(path), std::ios::binary};
-    if (!file) {
-        return std::nullopt;
+// The first paperFileLimit bytes of a regular file, or why it was not read.
+struct FileText {
+    std::optional<std::string> text;
+    std::string why;
+};
+
+FileText fileText(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return {std::nullopt, std::strerror(errno)};
     }
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    FileText out;
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        out.why = "not a regular file";
+    } else {
+        std::string text(paperFileLimit, '\0');
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                out.why = std::strerror(errno);
+                break;
+            }
+            if (n == 0) {
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        if (out.why.empty()) {
+            text.resize(got);
+            out.text = std::move(text);
+        }
+    }
+    ::close(fd);
+    return out;
 }
 
 }  // namespace
@@ -66,17 +103,22 @@ PaperSize paperSizeFrom(std::optional<std::string_view> papersizeVariable,
     return sameNameIgnoringCase(name, "a4") ? PaperSize::A4 : PaperSize::Letter;
 }
 
-PaperSize systemPaperSize() {
+PaperSize systemPaperSize(std::string& ignored) {
+    ignored.clear();
     const char* variable = std::getenv("PAPERSIZE");
     if (variable != nullptr && *variable != '\0') {
         return paperSizeFrom(variable, std::nullopt);
     }
     // libpaper reads the file PAPERCONF names instead, when it names one.
     const char* otherFile = std::getenv("PAPERCONF");
-    const std::optional<std::string> file =
-        fileText(otherFile != nullptr && *otherFile != '\0' ? otherFile : papersizeFilePath);
+    const bool named = otherFile != nullptr && *otherFile != '\0';
+    const FileText file = fileText(named ? otherFile : std::string(papersizeFilePath));
+    if (named && !file.text) {
+        ignored =
+            "the paper file " + std::string(otherFile) + " (PAPERCONF) was not read: " + file.why;
+    }
     return paperSizeFrom(std::nullopt,
-                         file ? std::optional<std::string_view>(*file) : std::nullopt);
+                         file.text ? std::optional<std::string_view>(*file.text) : std::nullopt);
 }
 
 }  // namespace varno::pdf

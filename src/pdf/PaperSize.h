@@ -1,7 +1,9 @@
 #pragma once
 // The paper a report is printed on: the system's default paper, as libpaper
 // decides it, among the two sizes the program prints on.
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace varno::pdf {
@@ -27,7 +29,13 @@ PaperSize paperSizeFrom(std::optional<std::string_view> papersizeVariable,
                         std::optional<std::string_view> papersizeFile);
 
 // The system's default paper: the real PAPERSIZE, else the file PAPERCONF
-// names, else /etc/papersize.
-PaperSize systemPaperSize();
+// names, else /etc/papersize. Only a regular file is read, opened without
+// waiting (a FIFO, a device is never read) and only its first
+// paperFileLimit bytes; a file PAPERCONF names that cannot be read so is
+// passed over, and `ignored` says why (empty otherwise).
+PaperSize systemPaperSize(std::string& ignored);
+
+// What is read of a paper file at most: the name is on its first lines.
+inline constexpr std::size_t paperFileLimit = 4096;
 
 }  // namespace varno::pdf

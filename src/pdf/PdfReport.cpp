@@ -4,8 +4,11 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "pdf/CairoFont.h"
 #include "pdf/MonospacedFont.h"
@@ -47,20 +50,62 @@ std::string isoDate(std::chrono::sys_seconds time) {
     return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc));
 }
 
-void drawPage(cairo_t* cr, const PrintedPage& page, const PageGrid& grid) {
+// The font's glyph for each character, looked up once a document.
+class GlyphIndices {
+  public:
+    explicit GlyphIndices(cairo_scaled_font_t* font) : font_(font) {}
+
+    unsigned long of(char32_t character) {
+        if (const auto known = known_.find(character); known != known_.end()) {
+            return known->second;
+        }
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        const std::string text = encodeUtf8(std::u32string_view(&character, 1));
+        unsigned long index = 0;  // the font's own mark for a missing glyph
+        if (cairo_scaled_font_text_to_glyphs(font_, 0, 0, text.data(),
+                                             static_cast<int>(text.size()), &glyphs, &count,
+                                             nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+            count > 0) {
+            index = glyphs[0].index;
+        }
+        cairo_glyph_free(glyphs);
+        known_.emplace(character, index);
+        return index;
+    }
+
+  private:
+    cairo_scaled_font_t* font_;
+    std::unordered_map<char32_t, unsigned long> known_;
+};
+
+// A line is drawn in one call, each glyph placed in its own cell, so that
+// the columns stay exact whatever the font's own advances come to.
+void drawPage(cairo_t* cr, const PrintedPage& page, const PageGrid& grid, GlyphIndices& indices) {
+    std::vector<cairo_glyph_t> glyphs;
     for (std::size_t row = 0; row < page.size(); ++row) {
         const double baseline = grid.firstBaseline + static_cast<double>(row) * grid.lineHeight;
         const PrintedLine& line = page[row];
+        glyphs.clear();
         for (std::size_t column = 0; column < line.size(); ++column) {
             if (line[column] == blank) {
                 continue;
             }
-            // Each character in its own cell, so that the columns stay exact
-            // whatever the font's own advances come to.
-            cairo_move_to(cr, grid.left + static_cast<double>(column) * grid.cellWidth, baseline);
-            cairo_show_text(cr, encodeUtf8(std::u32string_view(&line[column], 1)).c_str());
+            glyphs.push_back(cairo_glyph_t{indices.of(line[column]),
+                                           grid.left + static_cast<double>(column) * grid.cellWidth,
+                                           baseline});
+        }
+        if (!glyphs.empty()) {
+            cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
         }
     }
+}
+
+bool sameFamily(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 void setMetadata(cairo_surface_t* surface, const PdfDocumentInfo& info) {
@@ -77,10 +122,17 @@ PageGrid reportPageGrid(const std::vector<PrintedPage>& pages, PaperSize paper) 
     return gridFor(pages, paper, fontMeasures(face.get()));
 }
 
-void writePdfReport(const std::string& path, std::string_view jobText, PaperSize paper,
-                    const PdfDocumentInfo& info) {
+std::vector<std::string> writePdfReport(const std::string& path, std::string_view jobText,
+                                        PaperSize paper, const PdfDocumentInfo& info) {
     const std::vector<PrintedPage> pages = printedPages(jobText);
-    const CairoFontFace face = cairoFontFace(MonospacedFont::find(reportFontFamily));
+    const MonospacedFont font = MonospacedFont::find(reportFontFamily);
+    std::vector<std::string> stoodIn;
+    if (!sameFamily(font.family(), reportFontFamily)) {
+        stoodIn.push_back("the font \"" + std::string(reportFontFamily) +
+                          "\" was not found, and the report is in \"" + font.family() +
+                          "\" instead; install the Debian package fonts-dejavu-core");
+    }
+    const CairoFontFace face = cairoFontFace(font);
     const PageGrid grid = gridFor(pages, paper, fontMeasures(face.get()));
     const PaperDimensions size = paperDimensions(paper);
 
@@ -94,8 +146,9 @@ void writePdfReport(const std::string& path, std::string_view jobText, PaperSize
         cairo_set_source_rgb(cr.get(), 0, 0, 0);
         cairo_set_font_face(cr.get(), face.get());
         cairo_set_font_size(cr.get(), grid.fontSize);
+        GlyphIndices indices(cairo_get_scaled_font(cr.get()));
         for (const PrintedPage& page : pages) {
-            drawPage(cr.get(), page, grid);
+            drawPage(cr.get(), page, grid, indices);
             cairo_show_page(cr.get());
             file.checkWritten();
             checkCairo(cairo_status(cr.get()), "draw the PDF page");
@@ -106,6 +159,7 @@ void writePdfReport(const std::string& path, std::string_view jobText, PaperSize
         checkCairo(cairo_surface_status(surface.get()), "finish the PDF document");
     }
     file.close();
+    return stoodIn;
 }
 
 }  // namespace varno::pdf

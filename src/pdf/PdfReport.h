@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pdf/PageGrid.h"
 #include "pdf/PaperSize.h"
@@ -26,11 +27,12 @@ struct PdfDocumentInfo {
 // size that fits 80 columns (or the longest line, if longer) and the longest
 // page within the margins, up to largestFontSize.
 //
-// Throws PdfError, whose what() says why, when no monospaced font is found,
-// the file cannot be created or written, or cairo fails. The file may then
-// be left incomplete: the caller removes it.
-void writePdfReport(const std::string& path, std::string_view jobText, PaperSize paper,
-                    const PdfDocumentInfo& info);
+// Returns what stood in for what was asked: a line when the font found is
+// not of reportFontFamily. Throws PdfError, whose what() says why, when no
+// monospaced font is found, the file cannot be created or written, or cairo
+// fails. The file may then be left incomplete: the caller removes it.
+std::vector<std::string> writePdfReport(const std::string& path, std::string_view jobText,
+                                        PaperSize paper, const PdfDocumentInfo& info);
 
 // The grid writePdfReport prints `pages` on. Throws PdfError when no
 // monospaced font is found.

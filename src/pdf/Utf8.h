@@ -10,7 +10,7 @@ namespace varno::pdf {
 // becomes one U+FFFD.
 std::u32string decodeUtf8(std::string_view text);
 
-void appendUtf8(std::string& out, char32_t character);
+// The UTF-8 text of the characters.
 std::string encodeUtf8(std::u32string_view characters);
 
 }  // namespace varno::pdf

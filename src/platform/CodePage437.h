@@ -2,7 +2,6 @@
 // Code page 437, the program's character set, and Unicode, the terminal's.
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace varno {
 
@@ -13,8 +12,5 @@ char32_t cp437ToUnicode(std::uint8_t code);
 // The code page 437 code of a Unicode character, if the code page has one.
 // Characters below 128 are their own codes.
 std::optional<std::uint8_t> unicodeToCp437(char32_t character);
-
-// Appends the UTF-8 form of a Unicode character.
-void appendUtf8(std::string& out, char32_t character);
 
 }  // namespace varno

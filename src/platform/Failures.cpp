@@ -1,5 +1,7 @@
 #include "platform/Failures.h"
 
+#include <utility>
+
 namespace varno {
 
 const char* printerFailureText(PrinterFailureKind kind) {
@@ -18,7 +20,7 @@ const char* printerFailureText(PrinterFailureKind kind) {
     return "Device I/O error";
 }
 
-PrinterFailure::PrinterFailure(PrinterFailureKind kind)
-    : RuntimeFailure(printerFailureText(kind)), kind_(kind) {}
+PrinterFailure::PrinterFailure(PrinterProblem problem)
+    : RuntimeFailure(printerFailureText(problem.kind)), problem_(std::move(problem)) {}
 
 }  // namespace varno

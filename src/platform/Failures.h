@@ -13,14 +13,16 @@ class RuntimeFailure : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The printer channel could not print a character.
+// The printer channel could not print a character, or could not hand a
+// report on. Its message is the kind's text; the reason is for the end.
 class PrinterFailure : public RuntimeFailure {
   public:
-    explicit PrinterFailure(PrinterFailureKind kind);
-    PrinterFailureKind kind() const { return kind_; }
+    explicit PrinterFailure(PrinterProblem problem);
+    PrinterFailureKind kind() const { return problem_.kind; }
+    const std::string& reason() const { return problem_.reason; }
 
   private:
-    PrinterFailureKind kind_;
+    PrinterProblem problem_;
 };
 
 // The user-visible text of each kind of printer failure.
@@ -34,8 +36,8 @@ class ArithmeticFailure : public RuntimeFailure {
 
 // The program ends with this exit status (the break, the unhandled failure report).
 // Not a run-time failure: the screen loop returns its status, main takes one
-// that escapes the loop, and the spooler's printer catches it to cut its wait
-// for lp at the end short.
+// that escapes the loop, and the spooler's printer catches it to give up a
+// hand-over that it cuts short.
 class ProgramExit {
   public:
     explicit ProgramExit(int status) : status_(status) {}

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/CodePage437.h"
+#include "platform/Utf8.h"
 
 namespace varno {
 

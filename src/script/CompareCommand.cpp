@@ -2,6 +2,7 @@
 
 #include "platform/CodePage437.h"
 #include "platform/Failures.h"
+#include "platform/Utf8.h"
 #include "script/LoanRequest.h"
 #include "script/OptionValues.h"
 #include "script/ScriptCommands.h"

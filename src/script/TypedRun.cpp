@@ -31,14 +31,14 @@ bool TypedKeys::pauseUntil(SteadyTime end, BreakInPause) {
     return false;
 }
 
-std::optional<PrinterFailureKind> TextPrinter::send(std::uint8_t byte) {
+PrinterOutcome TextPrinter::send(std::uint8_t byte) {
     if (auto line = text_.add(byte)) {
         lines_(*line);
     }
     return std::nullopt;
 }
 
-std::optional<PrinterFailureKind> TextPrinter::endJob() {
+PrinterOutcome TextPrinter::endJob() {
     lines_(text_.finish());
     return std::nullopt;
 }

@@ -64,9 +64,9 @@ class TextPrinter : public PrinterPort {
   public:
     explicit TextPrinter(std::function<void(std::string_view)> lines) : lines_(std::move(lines)) {}
 
-    std::optional<PrinterFailureKind> open(std::string_view) override { return std::nullopt; }
-    std::optional<PrinterFailureKind> send(std::uint8_t byte) override;
-    std::optional<PrinterFailureKind> endJob() override;
+    PrinterOutcome open(std::string_view) override { return std::nullopt; }
+    PrinterOutcome send(std::uint8_t byte) override;
+    PrinterOutcome endJob() override;
     void close() override {}
 
   private:

@@ -111,6 +111,12 @@ int runScreenLoop(Session& session, EntryPoint start) {
                 if (const auto* arithmetic = dynamic_cast<const ArithmeticFailure*>(&failure)) {
                     session.failureNotes.push_back(arithmeticFailureNote(*arithmetic, current));
                 }
+                // Why the printer failed is said at the end too: the screen
+                // shows only the recovery's message.
+                if (const auto* printer = dynamic_cast<const PrinterFailure*>(&failure);
+                    printer != nullptr && !printer->reason().empty()) {
+                    session.failureNotes.push_back(printer->reason());
+                }
                 // Every run-time failure, from the first screen on, abandons the
                 // screen in progress and goes back to the loan terms: always on,
                 // since a failure before the first schedule would otherwise end

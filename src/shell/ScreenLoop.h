@@ -22,7 +22,7 @@ int runScreenLoop(Session& session, EntryPoint start);
 
 // The whole program on the given platform, from the cold start to its end.
 // Returns the exit status; `failureNotes` receives a line for each arithmetic
-// failure, which the screen showed only as the recovery's message, to be told
+// or printer failure, which the screen showed only as the recovery's message, to be told
 // on standard error once the terminal is restored.
 int runProgram(Platform& platform, std::vector<std::string>& failureNotes);
 

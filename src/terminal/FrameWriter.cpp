@@ -37,11 +37,38 @@ void appendAttribute(const std::string& text, bool& merged, std::string& out) {
     merged = control;
 }
 
+// The text in rows of at most `columns`: each of its lines ('\n' between
+// them) broken at blanks (the blank where it breaks shown in neither row);
+// a word longer than a row is cut.
+std::vector<std::string_view> linesOf(std::string_view text, int columns) {
+    std::vector<std::string_view> lines;
+    const auto width = static_cast<std::size_t>(std::max(columns, 1));
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        do {
+            std::size_t length = std::min(line.size(), width);
+            std::size_t next = length;
+            if (length < line.size()) {
+                const std::size_t blank = line.rfind(' ', width);
+                if (blank != std::string_view::npos && blank > 0) {
+                    length = blank;
+                    next = blank + 1;
+                }
+            }
+            lines.push_back(line.substr(0, length));
+            line.remove_prefix(next);
+        } while (!line.empty());
+    }
+    return lines;
+}
+
 }  // namespace
 
-FrameWriter::FrameWriter(TerminalControls controls, CellAppearance& appearance, CellLook resting)
+FrameWriter::FrameWriter(TerminalControls controls, const CellStyle& style, CellLook resting)
     : controls_(std::move(controls)),
-      appearance_(appearance),
+      style_(style),
       resting_(resting),
       now_(resting),
       placements_(static_cast<std::size_t>(screenRows * screenColumns)),
@@ -49,6 +76,7 @@ FrameWriter::FrameWriter(TerminalControls controls, CellAppearance& appearance, 
       rowMoves_(static_cast<std::size_t>(screenRows)),
       rightMoves_(static_cast<std::size_t>(screenColumns)) {
     blankCharacters_.fill(-1);
+    shortestPlacement_ = placement(0, 0).size();
 }
 
 void FrameWriter::forget() {
@@ -98,15 +126,15 @@ void FrameWriter::writeNotice(std::string_view text, const CellLook& look, int r
     clearInLook(look, rows, columns, 0, out);
     // On a narrow terminal the text goes on in the rows below, each placed,
     // as far as the terminal has rows; it never scrolls the terminal.
-    for (int row = 0; row < rows && !text.empty(); ++row) {
-        std::size_t length = std::min(text.size(), static_cast<std::size_t>(columns));
+    const std::vector<std::string_view> lines = linesOf(text, columns);
+    for (int row = 0; row < rows && row < static_cast<int>(lines.size()); ++row) {
+        std::string_view line = lines[static_cast<std::size_t>(row)];
         if (controls_.cornerScrolls && row == rows - 1 &&
-            length == static_cast<std::size_t>(columns)) {
-            --length;
+            line.size() == static_cast<std::size_t>(columns)) {
+            line.remove_suffix(1);
         }
         out += controls_.cursorTo(row, 0);
-        out += text.substr(0, length);
-        text.remove_prefix(length);
+        out += line;
     }
     cursor_ = Cursor{};
     changeLook(resting_, out);
@@ -223,7 +251,7 @@ void FrameWriter::writeRow(const ScreenImage& image, const std::vector<CellPlace
 
 void FrameWriter::putCell(const Cell& cell, int row, int column, std::string& out) {
     changeLook(lookToWrite(cell), out);
-    appearance_.appendGlyph(cell, out);
+    style_.appendGlyph(cell, out);
     if (column + 1 < screenColumns) {
         cursor_ = {row, column + 1};
     } else {
@@ -237,9 +265,10 @@ void FrameWriter::moveTo(const ScreenImage& image, int row, int column, std::str
     if (cursor_.row == row && cursor_.column == column) {
         return;
     }
-    const std::string* move = &placement(row, column);
+    // The shortest move relative to the cursor, if any.
+    const std::string* move = nullptr;
     const auto consider = [&move](const std::string& candidate) {
-        if (!candidate.empty() && candidate.size() < move->size()) {
+        if (!candidate.empty() && (move == nullptr || candidate.size() < move->size())) {
             move = &candidate;
         }
     };
@@ -264,21 +293,24 @@ void FrameWriter::moveTo(const ScreenImage& image, int row, int column, std::str
         }
         // A few unchanged cells between the cursor and the place are
         // written again where that is shorter than any move.
-        if (column > cursor_.column &&
-            static_cast<std::size_t>(column - cursor_.column) < move->size()) {
+        const std::size_t bound = move != nullptr ? move->size() : std::string::npos;
+        if (column > cursor_.column && static_cast<std::size_t>(column - cursor_.column) < bound) {
             const CellLook before = now_;
             scratch_.clear();
-            for (int at = cursor_.column; at < column && scratch_.size() < move->size(); ++at) {
+            for (int at = cursor_.column; at < column && scratch_.size() < bound; ++at) {
                 const Cell& unchanged = image.at(row + 1, at + 1);
                 changeLook(lookToWrite(unchanged), scratch_);
-                appearance_.appendGlyph(unchanged, scratch_);
+                style_.appendGlyph(unchanged, scratch_);
             }
-            if (scratch_.size() < move->size()) {
+            const CellLook after = now_;
+            now_ = before;
+            if (scratch_.size() < bound && (scratch_.size() <= shortestPlacement_ ||
+                                            scratch_.size() <= placement(row, column).size())) {
+                now_ = after;
                 out += scratch_;
                 cursor_.column = column;
                 return;
             }
-            now_ = before;
         }
     } else if (cursor_.row >= 0) {
         if (cursor_.column == column && controls_.rowTo) {
@@ -296,6 +328,12 @@ void FrameWriter::moveTo(const ScreenImage& image, int row, int column, std::str
                 consider(composed_);
             }
         }
+    }
+    // The placement where it is shorter than any move: formatted only where
+    // it may be.
+    if (move == nullptr ||
+        (move->size() > shortestPlacement_ && placement(row, column).size() < move->size())) {
+        move = &placement(row, column);
     }
     if (!controls_.movesInBold && now_.bold) {
         changeLook(resting_, out);
@@ -340,7 +378,7 @@ void FrameWriter::changeLook(const CellLook& next, std::string& out) {
 }
 
 CellLook FrameWriter::lookToWrite(const Cell& cell) {
-    const CellLook look = appearance_.look(cell);
+    const CellLook look = style_.look(cell);
     // A background of the terminal's own would take the foreground's too.
     if (look.background != -1 && blankCharacter(cell.code)) {
         return {now_.foreground, look.background, now_.bold};
@@ -352,7 +390,7 @@ bool FrameWriter::isBlank(const Cell& cell, CellLook& look) {
     if (!blankCharacter(cell.code)) {
         return false;
     }
-    look = appearance_.look(cell);
+    look = style_.look(cell);
     return true;
 }
 
@@ -360,7 +398,7 @@ bool FrameWriter::blankCharacter(std::uint8_t code) {
     signed char& known = blankCharacters_[code];
     if (known < 0) {
         glyph_.clear();
-        appearance_.appendGlyph(Cell{code, 0, 0}, glyph_);
+        style_.appendGlyph(Cell{code, 0, 0}, glyph_);
         known = glyph_ == " " ? 1 : 0;
     }
     return known == 1;

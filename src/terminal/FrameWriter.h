@@ -5,8 +5,9 @@
 // placement; the notice likewise; otherwise, for each run of changed cells a
 // cursor move, the attribute changes and the characters, blanks at the end of
 // a row erased, then the cursor where the image has it. The terminal's
-// strings are read once and each cursor placement is formatted once, so a
-// frame costs a small part of what weighing every possible cursor move would.
+// strings are read once and a cursor placement is formatted only where one
+// is sent, once, so a frame costs a small part of what weighing every
+// possible cursor move would.
 #include <array>
 #include <functional>
 #include <string>
@@ -14,19 +15,10 @@
 #include <vector>
 
 #include "platform/ScreenImage.h"
+#include "terminal/CellStyle.h"
 #include "terminal/PaintPlanner.h"
 
 namespace varno {
-
-// How a cell looks on the terminal: its colours, as the numbers the
-// terminal's colour strings are kept under (-1: the terminal's own), and
-// whether it is bold.
-struct CellLook {
-    short foreground = -1;
-    short background = -1;
-    bool bold = false;
-    friend bool operator==(const CellLook&, const CellLook&) = default;
-};
 
 // The terminal's strings the writer sends, with 0-based rows and columns.
 struct TerminalControls {
@@ -37,7 +29,8 @@ struct TerminalControls {
     std::function<std::string(int row)> rowTo;
     // Moves relative to where the cursor stands, each empty (or absent)
     // where the terminal has none: to the first column (cr), one row down
-    // (cud1), one column left (cub1), one or some columns right (cuf1, cuf).
+    // (cud1 or ind, never sent on the terminal's last row), one column left
+    // (cub1), one or some columns right (cuf1, cuf).
     std::string carriageReturn;
     std::string lineDown;
     std::string left;
@@ -66,21 +59,12 @@ struct TerminalControls {
     bool movesInBold = true;
 };
 
-// How the cells of an image appear on the terminal.
-class CellAppearance {
-  public:
-    virtual ~CellAppearance() = default;
-    virtual CellLook look(const Cell& cell) = 0;
-    // Appends the bytes the cell's character is sent as: the same for every
-    // cell of that character.
-    virtual void appendGlyph(const Cell& cell, std::string& out) const = 0;
-};
-
 class FrameWriter {
   public:
     // `resting` is the look the terminal has between frames, the screens'
-    // plain green on black; the terminal is cleared in its background.
-    FrameWriter(TerminalControls controls, CellAppearance& appearance, CellLook resting);
+    // plain green on black; the terminal is cleared in its background. The
+    // style outlives the writer.
+    FrameWriter(TerminalControls controls, const CellStyle& style, CellLook resting);
 
     // Appends the bytes that draw `cells` (1-based, row by row, as the
     // paint planner lists them) of `image`, and place the cursor. The
@@ -91,7 +75,9 @@ class FrameWriter {
     // absolute placement: nothing the terminal showed or did before counts.
     void writeWhole(const ScreenImage& image, int rows, int columns, std::string& out);
     // Appends the bytes that clear the whole terminal in `look` and show
-    // `text` at its top left, the cursor after it.
+    // `text` from its top left, each of its lines ('\n' between them) in as
+    // many rows as a narrow terminal needs (broken at blanks where it can
+    // be), the cursor after it.
     void writeNotice(std::string_view text, const CellLook& look, int rows, int columns,
                      std::string& out);
     // The terminal was out of the program's hands (stopped, reset): where
@@ -127,7 +113,8 @@ class FrameWriter {
     void putCell(const Cell& cell, int row, int column, std::string& out);
     // The cursor to a 0-based row and column, the shortest way of a few:
     // placed, along its row or column, relative to where it stands, or over
-    // the cells between written again.
+    // the cells between written again. A placement is formatted only where
+    // it is sent.
     void moveTo(const ScreenImage& image, int row, int column, std::string& out);
     void changeLook(const CellLook& next, std::string& out);
     // The look to write the cell in: a blank shows only its background, so
@@ -151,7 +138,10 @@ class FrameWriter {
     }
 
     TerminalControls controls_;
-    CellAppearance& appearance_;
+    const CellStyle& style_;
+    // The length of the placement at the top left, the fewest digits a
+    // placement has: a move no longer is taken without formatting one.
+    std::size_t shortestPlacement_ = 0;
     CellLook resting_;
     CellLook now_;
     Cursor cursor_;

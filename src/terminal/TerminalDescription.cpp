@@ -10,6 +10,7 @@ constexpr const char* stringNames[] = {
     "vpa",
     "cr",
     "cud1",
+    "ind",
     "cub1",
     "cuf1",
     "cuf",
@@ -30,6 +31,9 @@ constexpr const char* stringNames[] = {
     "rmkx",
     "smm",
     "cnorm",
+    "Ss",
+    "Cs",
+    "Cr",
     // Keys.
     "kcuu1",
     "kcud1",

@@ -20,6 +20,7 @@ enum class TermString {
     RowAddress,        // vpa
     CarriageReturn,    // cr
     CursorDown,        // cud1
+    ScrollForward,     // ind
     CursorLeft,        // cub1
     CursorRight,       // cuf1
     ParmRight,         // cuf
@@ -41,6 +42,9 @@ enum class TermString {
     KeypadOff,           // rmkx
     MetaOn,              // smm
     CursorVisible,       // cnorm
+    CursorStyle,         // Ss (DECSCUSR)
+    CursorColour,        // Cs
+    CursorColourReset,   // Cr
     // Keys.
     KeyUp,
     KeyDown,

@@ -123,16 +123,30 @@ TEST_F(ConsoleInput, TheEchoScrollsAndFollowsItsStartRow) {
     EXPECT_EQ(console.screen().scrollCount(), 1u);
 }
 
-TEST_F(ConsoleInput, EnterOnTheLastRowScrollsOnceMore) {
+// The line end after Enter is made from the row the cursor stands on.
+TEST_F(ConsoleInput, EnterAtTheEndOfTextOnTheLastRowScrollsOnceMore) {
     console.moveCursor(24, 70);
-    keys.type("abcdefghijklmnopqrst").key(extendedKey(scan::Home)).type("X\r");
-    EXPECT_EQ(console.lineEntry(), "Xbcdefghijklmnopqrst");
-    EXPECT_EQ(at(22, 70, 11), "Xbcdefghijk");
+    keys.type("abcdefghijklmnopqrst\r");
+    EXPECT_EQ(console.lineEntry(), "abcdefghijklmnopqrst");
+    EXPECT_EQ(at(22, 70, 11), "abcdefghijk");
     EXPECT_EQ(row(23), "lmnopqrst");
     EXPECT_EQ(row(24), "");
     EXPECT_EQ(cursorRow(), 24);
     EXPECT_EQ(cursorColumn(), 1);
     EXPECT_EQ(console.screen().scrollCount(), 2u);
+}
+
+TEST_F(ConsoleInput, EnterAfterHomeEndsTheLineFromTheTextsFirstRow) {
+    console.moveCursor(24, 70);
+    keys.type("abcdefghijklmnopqrst").key(extendedKey(scan::Home)).type("X\r");
+    EXPECT_EQ(console.lineEntry(), "Xbcdefghijklmnopqrst");
+    // The cursor stood on row 23: the next output starts on row 24, over the
+    // text's second row, and nothing scrolls.
+    EXPECT_EQ(at(23, 70, 11), "Xbcdefghijk");
+    EXPECT_EQ(row(24), "lmnopqrst");
+    EXPECT_EQ(cursorRow(), 24);
+    EXPECT_EQ(cursorColumn(), 1);
+    EXPECT_EQ(console.screen().scrollCount(), 1u);
 }
 
 TEST_F(ConsoleInput, AFullRowOfTextEndsAtTheRowBelow) {

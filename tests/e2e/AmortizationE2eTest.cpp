@@ -137,8 +137,12 @@ TEST_F(AmortizationE2eTest, PrintedHeadingReachesTheSpooler) {
     if (printerDevicePresent()) {
         GTEST_SKIP() << "a printer device is present: the program would print on it";
     }
-    ASSERT_NO_FATAL_FAILURE(
-        startAtDatePrompt(StartOptions().withVariable(fakeSpooler("cat > \"$out/job\""))));
+    StartOptions options;
+    ASSERT_NO_FATAL_FAILURE(printOnPrivateSpooler(options));
+    if (IsSkipped()) {
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(startAtDatePrompt(options));
     ASSERT_NO_FATAL_FAILURE(typeLoanTerms());
     const std::string dateBefore = todayDateText();
     ASSERT_NO_FATAL_FAILURE(answerPrintWithYes());
@@ -155,7 +159,9 @@ TEST_F(AmortizationE2eTest, PrintedHeadingReachesTheSpooler) {
     quitFromMenu();
     const std::string dateAfter = todayDateText();
 
-    const std::string job = fileText(scratchDir() + "/job");
+    const std::vector<std::string> reports = spooledReports();
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string& job = reports[0];
     // The summary page, its form feed, the "Begin" line, the "Monthly
     // Payment" line and an empty line, each line ended by CR LF.
     const auto expectedJob = [](const std::string& today) {
@@ -210,10 +216,10 @@ TEST_F(AmortizationE2eTest, PrintedRunWithoutAnyPrinterRecoversToTheLoanTerms) {
     if (printerDevicePresent()) {
         GTEST_SKIP() << "a printer device is present";
     }
-    // A PATH without `lp`.
-    const std::string noSpooler = scratchDir() + "/no-lp";
-    std::filesystem::create_directories(noSpooler);
-    ASSERT_NO_FATAL_FAILURE(startAtDatePrompt(StartOptions().withVariable("PATH=" + noSpooler)));
+    // No scheduler where the program looks for one.
+    const std::string socket = scratchDir() + "/no-cupsd.sock";
+    ASSERT_NO_FATAL_FAILURE(
+        startAtDatePrompt(StartOptions().withVariable("CUPS_SERVER=" + socket)));
     ASSERT_NO_FATAL_FAILURE(typeLoanTerms());
     ASSERT_NO_FATAL_FAILURE(answerPrintWithYes());
     typeKeys("test borrower\r");
@@ -236,17 +242,23 @@ TEST_F(AmortizationE2eTest, PrintedRunWithoutAnyPrinterRecoversToTheLoanTerms) {
 
     typeKeys("x\r");
     quitFromMenu();
-    // After the program, the reason and what to do, on rows 1 and 2.
+    // After the program, the reason and what to do, at the top.
     const std::string reason =
-        "varno: no printer: no /dev/lp0 or /dev/usb/lp0 to write to, and no lp command on PATH; "
-        "install cups-client for lp, or print to a file with --print-to FILE";
+        "varno: no printer: no /dev/lp0 or /dev/usb/lp0 to write to, and "
+        "no print scheduler answers at " +
+        socket + ": ";
+    const std::string whatToDo =
+        "; install and start cups, or print to a file with --print-to FILE";
     EXPECT_TRUE(waitForScreen(
         [&](const std::vector<std::string>& rows) {
-            std::string second = rows.size() > 1 ? rows[1] : "";
-            second.erase(second.find_last_not_of(' ') + 1);
-            return !rows.empty() && rows[0] + second == reason;
+            std::string said;
+            for (std::string line : rows) {
+                line.erase(line.find_last_not_of(' ') + 1);
+                said += line;
+            }
+            return said.starts_with(reason) && said.find(whatToDo) != std::string::npos;
         },
-        "the reason on rows 1 and 2"));
+        "the reason at the top"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Printing through the real `lp` to a real CUPS: a raw queue, whose job must
+// Printing through the system's own CUPS: a raw queue, whose job must
 // hold exactly the golden report's first years, and a cups-pdf queue, whose
 // PDF must have exactly the report's pages, with no empty one at the end; and
 // the program killed at random moments of a printed run, after which the raw
@@ -39,7 +39,7 @@ const std::string setUpHint =
     "as root, run scripts/setup-test-printers.sh: it installs cups, cups-client, "
     "printer-driver-cups-pdf and poppler-utils, starts cupsd and adds the queues varno-raw and "
     "varno-pdf";
-// cups-pdf turns a job into a PDF after lp has handed it over.
+// cups-pdf turns a job into a PDF after the program has handed it over.
 constexpr milliseconds pdfLimit{60000};
 
 // A user name for the jobs of this test alone.
@@ -133,7 +133,7 @@ class CupsPrintingE2eTest : public PrintedRunE2eTest {
         // Without the CUPS commands (a system with no CUPS at all) nothing
         // is set up either.
         std::string missing;
-        for (const char* command : {"lpstat", "lp", "pdfinfo"}) {
+        for (const char* command : {"lpstat", "pdfinfo"}) {
             if (missing.empty() && !onPath(command)) {
                 missing = std::string("no ") + command + " on PATH";
             }
@@ -156,7 +156,7 @@ class CupsPrintingE2eTest : public PrintedRunE2eTest {
         GTEST_SKIP() << missing << ": " << setUpHint;
     }
 
-    // The program with the real lp on PATH, printing on the queue as `user`.
+    // The program printing on the system scheduler's queue as `user`.
     void startPrintingOn(const std::string& queue, const std::string& user = "") {
         StartOptions options;
         options.withVariable("LPDEST=" + queue).withVariable("PRINTER=" + queue);
@@ -167,7 +167,7 @@ class CupsPrintingE2eTest : public PrintedRunE2eTest {
     }
 };
 
-// The golden loan's first years, through lp and the scheduler into the job file.
+// The golden loan's first years, through the scheduler into the job file.
 TEST_F(CupsPrintingE2eTest, RawJobHoldsExactlyTheGoldenReport) {
     constexpr int years = 3;
     const std::string user = uniqueUser("golden");
@@ -313,7 +313,16 @@ TEST_P(CupsKillTableE2eTest, RawQueueGetsTheWholeReportOrNothing) {
     const auto runStart = std::chrono::steady_clock::now();
     startPrintingOn(rawQueue, referenceUser);
     ASSERT_TRUE(printedRunToTheEnd(referenceName, programPid()));
-    ASSERT_EQ(waitForExit(), 0);
+    if (waitForExit() != 0) {
+        // The hand-over failed: the loan terms again. Left for the menu and
+        // quit, the program says why on standard error.
+        typeKeys("x\r");
+        if (waitForText(13, "3) TO QUIT")) {
+            typeKeys("3");
+            waitForExit();
+        }
+        FAIL() << "the unkilled run did not end at its selection:\n" << screenDump();
+    }
     const auto runLength =
         std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - runStart);
     const std::vector<CupsJob> reference = settledJobsOf(rawQueue, referenceUser, waitLimit);
@@ -361,25 +370,28 @@ TEST_P(CupsKillTableE2eTest, RawQueueGetsTheWholeReportOrNothing) {
 
         const std::vector<CupsJob> jobs = settledJobsOf(rawQueue, user, milliseconds(3000));
         ASSERT_LE(jobs.size(), 1u);
+        // What standard error said after the program.
+        const std::string said = squeezed(screenDump());
         if (jobs.empty()) {
             ++nothing;
             continue;
         }
-        if (jobs[0].document.empty() && !jobs[0].completed) {
-            // lp was killed with the program while it handed the job over: the
-            // spooler got no document, and the job is dropped here.
+        if (jobs[0].document.empty()) {
+            // Never: the scheduler makes a job only of a whole request.
             ++unsubmitted;
+            ADD_FAILURE() << "an empty job " << jobs[0].id << " was left in the queue";
             runCommand({"cancel", rawQueue + "-" + std::to_string(jobs[0].id)});
             continue;
         }
         EXPECT_TRUE(jobs[0].completed);
         EXPECT_EQ(jobs[0].document.size(), expected.size()) << "a part of the report was printed";
         EXPECT_TRUE(jobs[0].document == expected) << "the report printed is not the whole one";
+        // A report that printed whole is never said to be lost.
+        EXPECT_EQ(said.find(squeezed("was not printed")), std::string::npos) << screenDump();
         ++wholeJobs;
     }
     std::cout << strsignal(signal) << ": " << tries << " tries, " << nothing << " with no job, "
-              << wholeJobs << " with the whole report, " << unsubmitted
-              << " with an empty job that was never submitted\n";
+              << wholeJobs << " with the whole report, " << unsubmitted << " with an empty job\n";
 }
 
 const auto signalName = [](const ::testing::TestParamInfo<int>& info) {

@@ -4,6 +4,8 @@
 // screen shows and a size change of the pane is one of screen's window.
 // Once the window is 80 x 25 again, every year screen until the end of the
 // run is the program's own: its text, and every character green on black.
+// In screen, which keeps no alternate screen for its window, the program
+// leaves the window cleared in the terminal's own colours.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -35,20 +37,39 @@ void PrintTo(const Multiplexer& m, std::ostream* out) {
     *out << m.name;
 }
 
-// Why a year screen does not show in the program's colours: green (32) on
-// black (40), never bold; empty when it does.
-std::string notInTheScreensColours(const std::vector<std::vector<StyledCell>>& cells) {
+// Why a year screen does not show in the program's colours: green on black
+// (on tmux-256color the fixed entries 34 on 16, on GNU screen's eight
+// colours 32 on 40), never bold; empty when it does.
+std::string notInTheScreensColours(const std::vector<std::vector<StyledCell>>& cells,
+                                   bool eightColours) {
+    const std::string green = eightColours ? "32" : "38;5;34";
+    const std::string black = eightColours ? "40" : "48;5;16";
     for (std::size_t row = 0; row < cells.size(); ++row) {
         for (std::size_t column = 0; column < cells[row].size(); ++column) {
             const StyledCell& cell = cells[row][column];
             if (cell.glyph == ' ') {
                 continue;
             }
-            if (cell.foreground != 32 || cell.background != 40 || cell.bold) {
+            if (cell.foreground != green || cell.background != black || cell.bold) {
                 return "row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) +
-                       " '" + cell.glyph + "': foreground " + std::to_string(cell.foreground) +
-                       ", background " + std::to_string(cell.background) +
-                       (cell.bold ? ", bold" : "");
+                       " '" + cell.glyph + "': foreground " + cell.foreground + ", background " +
+                       cell.background + (cell.bold ? ", bold" : "");
+            }
+        }
+    }
+    return {};
+}
+
+// Where a cell is not in the terminal's own colours, blanks included; empty
+// where none is.
+std::string notInTheTerminalsColours(const std::vector<std::vector<StyledCell>>& cells) {
+    for (std::size_t row = 0; row < cells.size(); ++row) {
+        for (std::size_t column = 0; column < cells[row].size(); ++column) {
+            const StyledCell& cell = cells[row][column];
+            if (cell.background != "49" || (cell.glyph != ' ' && cell.foreground != "39")) {
+                return "row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) +
+                       " '" + cell.glyph + "': foreground " + cell.foreground + ", background " +
+                       cell.background;
             }
         }
     }
@@ -84,7 +105,10 @@ class MultiplexerResizeE2eTest : public ThirtyYearRunE2eTest,
             }
             // No start-up page, no system or user settings.
             const std::string settings = scratchDir() + "/screenrc";
-            std::ofstream(settings) << "startup_message off\n";
+            // Screen's own default: no alternate screen for its windows; and
+            // a window whose program has ended stays (until k is typed) with
+            // what the program left on it.
+            std::ofstream(settings) << "startup_message off\naltscreen off\nzombie kr\n";
             options.withVariable("SYSSCREENRC=/dev/null");
             // `env` runs the first word after the variables: screen, with the
             // program as its window's.
@@ -125,7 +149,8 @@ class MultiplexerResizeE2eTest : public ThirtyYearRunE2eTest,
                     ADD_FAILURE() << problem << ":\n" << screenDump();
                     return checked;
                 }
-                const std::string colours = notInTheScreensColours(tmux().captureStyled());
+                const std::string colours =
+                    notInTheScreensColours(tmux().captureStyled(), GetParam().gnuScreen);
                 if (!colours.empty()) {
                     ADD_FAILURE() << colours << ":\n" << screenDump();
                     return checked;
@@ -162,6 +187,13 @@ TEST_P(MultiplexerResizeE2eTest, EachYearScreenAfterASizeChangeIsTheProgramsOwn)
     typeKeys("x");
     EXPECT_TRUE(waitForText(24, "        1) CONTINUE WITH CURRENT VALUES"));
     typeKeys("3\r");
+    if (GetParam().gnuScreen) {
+        // Screen keeps no alternate screen: what stays of the program is
+        // the screen it cleared in the terminal's own colours.
+        ASSERT_TRUE(waitForTextAnywhere("=== Command terminated normally"));
+        EXPECT_EQ(notInTheTerminalsColours(tmux().captureStyled()), "") << screenDump();
+        typeKeys("k");
+    }
     EXPECT_EQ(waitForExit(), 0);
 }
 

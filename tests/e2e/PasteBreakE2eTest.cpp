@@ -100,20 +100,25 @@ INSTANTIATE_TEST_SUITE_P(Pastes, PasteThenBreak,
                                            PasteCase{"AnswerTenThousandKeys", true, 10000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A spooler that takes the start of the report and then reads no more: the
-// program's write waits for it (five seconds at most) when the Ctrl+C comes.
+// A scheduler that takes the report and then answers no more: the program
+// waits for it (five seconds at most) when the Ctrl+C comes.
 class BreakInAPrinterWaitE2eTest : public PrintedRunE2eTest {};
 
 TEST_F(BreakInAPrinterWaitE2eTest, CtrlCBreaksAtOnceAndTheSpoolerIsNotBlamed) {
-    // An lp that takes the report and never ends: the program waits for it
-    // at the report's end, for longer than a Ctrl+C may take.
-    start(StartOptions().withVariable(
-        fakeSpooler("cat > /dev/null\ntouch \"$out/lp-took-it\"\nexec sleep 60")));
+    StartOptions options;
+    ASSERT_NO_FATAL_FAILURE(printOnPrivateSpooler(options));
+    if (IsSkipped()) {
+        return;
+    }
+    start(options);
     ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(1, "a"));
     typeKeys("\r");
-    ASSERT_TRUE(fileAppears(std::filesystem::path(scratchDir()) / "lp-took-it"));
-    // The year's screen shows while the program waits for lp.
-    ASSERT_TRUE(waitForTextAnywhere("Interest for year")) << screenDump();
+    ASSERT_TRUE(waitForText(24, "3) QUIT  ? "));
+    spooler().freeze();
+    // The answer ends the report; the screen shows while the program waits.
+    typeKeys("3\r");
+    ASSERT_TRUE(waitForTextAnywhere("3) QUIT  ? 3")) << screenDump();
+    std::this_thread::sleep_for(milliseconds(500));
     const auto pressed = std::chrono::steady_clock::now();
     press("C-c");
     EXPECT_TRUE(waitForScreen(
@@ -127,10 +132,10 @@ TEST_F(BreakInAPrinterWaitE2eTest, CtrlCBreaksAtOnceAndTheSpoolerIsNotBlamed) {
     typeKeys("q");
     EXPECT_EQ(waitForExit(), 130);
     EXPECT_TRUE(terminalRestored());
-    // Standard error says the break ended lp, and blames neither it nor the printer.
-    EXPECT_TRUE(saidAfterTheProgram("varno: lp was ended by the break (Ctrl+C)"));
-    EXPECT_EQ(squeezed(screenDump()).find(squeezed("did not accept")), std::string::npos)
-        << screenDump();
+    spooler().thaw();
+    // Standard error says what became of the report, and blames no printer.
+    EXPECT_TRUE(saidAfterTheProgram("the break (Ctrl+C) cut off the hand-over") ||
+                saidAfterTheProgram("it may be queued in varno"));
     EXPECT_EQ(squeezed(screenDump()).find(squeezed("did not take")), std::string::npos)
         << screenDump();
 }

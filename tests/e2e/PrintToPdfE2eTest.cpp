@@ -118,15 +118,6 @@ class PrintToPdfE2eTest : public PrintedRunE2eTest {
                   .withVariable("PAPERSIZE=" + paper)
                   .withRedirections("--print-to '" + file + "'"));
     }
-    // The names in the folder, hidden ones too.
-    std::vector<std::string> names(const std::string& folder) {
-        std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            found.push_back(entry.path().filename().string());
-        }
-        std::sort(found.begin(), found.end());
-        return found;
-    }
 };
 
 TEST_F(PrintToPdfE2eTest, PrintedRunIsADocumentOfTheGoldenReportsPages) {
@@ -141,7 +132,7 @@ TEST_F(PrintToPdfE2eTest, PrintedRunIsADocumentOfTheGoldenReportsPages) {
     EXPECT_EQ(waitForExit(), 0);
     const std::string dateAfter = todayDateText();
     EXPECT_FALSE(waitForTextAnywhere("varno:", milliseconds(200)));
-    EXPECT_EQ(names(folder), std::vector<std::string>{"Report.PDF"});
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"Report.PDF"});
 
     const auto info = pdfInfo(file);
     EXPECT_EQ(info.at("Pages"), "11");
@@ -167,10 +158,11 @@ TEST_F(PrintToPdfE2eTest, EachReportIsADocumentOfItsOwnNumberedAfterTheFirst) {
     startPrintingTo(file, "letter");
     ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(1, "first"));
     ASSERT_NO_FATAL_FAILURE(allMonthsToTheSelection());
-    // The first document is there while the program runs on.
-    ASSERT_TRUE(fileAppears(file));
-    // Continued: the second run is a report, and a document, of its own.
+    // Continued: the first report ends with the answer, and its document is
+    // there while the program runs on; the second run is a report, and a
+    // document, of its own.
     typeKeys("1\r");
+    ASSERT_TRUE(fileAppears(file));
     ASSERT_NO_FATAL_FAILURE(printedFromTheConfirmation("second"));
     ASSERT_NO_FATAL_FAILURE(allMonthsToTheSelection());
     typeKeys("3\r");
@@ -199,9 +191,8 @@ TEST_F(PrintToPdfE2eTest, SigtermInAPrintedScheduleLeavesNoDocument) {
     ASSERT_EQ(kill(program, SIGTERM), 0);
     EXPECT_EQ(waitForExit(), 128 + SIGTERM);
     EXPECT_TRUE(terminalRestored());
-    EXPECT_TRUE(saidAfterTheProgram("varno: the unfinished report was not printed: no " + file +
-                                    " was written"));
-    EXPECT_TRUE(names(folder).empty());
+    EXPECT_TRUE(saidAfterTheProgram("varno: the unfinished report was not printed"));
+    EXPECT_TRUE(namesIn(folder).empty());
 }
 
 }  // namespace

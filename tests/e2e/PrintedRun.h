@@ -4,6 +4,7 @@
 // read on the restored screen.
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -107,6 +108,16 @@ inline bool fileAppears(const std::filesystem::path& path,
     return std::filesystem::exists(path);
 }
 
+// The names in the folder, hidden ones too, in order.
+inline std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        found.push_back(entry.path().filename().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 // Whether a process runs; one that nobody reaped counts as running.
 inline bool processRuns(pid_t pid) {
     return pid > 0 && kill(pid, 0) == 0;
@@ -129,6 +140,16 @@ class PrintedRunE2eTest : public VarnoE2eTest {
         ASSERT_TRUE(waitForText(17, "Enter FIRST PAYMENT Date of loan"));
         typeKeys("01/01/1995\r100000\r0\r8.5\r" + std::to_string(years) + "\r");
         printedFromTheConfirmation(borrower);
+    }
+    // From the menu: 100000 at 8.5 % for a year from January 1995, printed,
+    // and the borrower's name typed: the summary page's first line is printed.
+    void printedRunToTheName(const std::string& borrower) {
+        ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
+        typeKeys("2");
+        ASSERT_TRUE(waitForText(17, "Enter FIRST PAYMENT Date of loan"));
+        typeKeys("01/01/1995\r100000\r0\r8.5\r1\r+0\r0\r1\r");
+        ASSERT_TRUE(waitForText(2, "This amortization is for (enter name) "));
+        typeKeys(borrower + "\r");
     }
     // The confirmation, no payoff balance, no additional payment, printed;
     // the name, the heading's closing prompt and the printer prompt.
@@ -154,6 +175,13 @@ class PrintedRunE2eTest : public VarnoE2eTest {
         ASSERT_TRUE(waitForText(18, "PRESS ANY KEY TO CONTINUE >>", waitLimit));
         typeKeys("x");
         ASSERT_TRUE(waitForText(24, "3) QUIT  ? "));
+    }
+    // At the menu: 3 ends the program, normally, the terminal restored.
+    void quitFromTheMenu() {
+        ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
+        typeKeys("3");
+        EXPECT_EQ(waitForExit(), 0);
+        EXPECT_TRUE(terminalRestored());
     }
     // Whether standard error said this, once the terminal was restored.
     ::testing::AssertionResult saidAfterTheProgram(const std::string& message) {

@@ -29,21 +29,33 @@ const std::string selectionPrompt =
     "        1) CONTINUE WITH CURRENT VALUES 2) NEW VALUES OR 3) QUIT  ? ";
 const std::string endPausePrompt = std::string(14, ' ') + "PRESS ANY KEY TO CONTINUE >>";
 
-// Whether the pane shows the notice and nothing else: the notice's start,
-// cut into rows of the pane's width, as far as the pane holds it.
+// Whether the pane shows the notice and nothing else: the words of the
+// notice and of its advice from the top left, a row of the pane's width at a
+// time, broken at blanks, as far as the pane holds them (all of them, or a
+// row in every row).
 bool showsOnlyTheNotice(const std::vector<std::string>& rows, TerminalSize size) {
     std::string shown;
-    for (const std::string& row : rows) {
-        std::string cells = row.substr(0, static_cast<std::size_t>(size.columns));
-        cells.resize(static_cast<std::size_t>(size.columns), ' ');
-        shown += cells;
+    std::size_t filled = 0;
+    for (std::size_t row = 0; row < static_cast<std::size_t>(size.rows); ++row) {
+        std::string cells = row < rows.size() ? rows[row] : std::string();
+        if (cells.size() > static_cast<std::size_t>(size.columns)) {
+            return false;
+        }
+        cells.erase(cells.find_last_not_of(' ') + 1);
+        if (cells.empty() || cells.front() == ' ') {
+            break;
+        }
+        shown += (shown.empty() ? "" : " ") + cells;
+        ++filled;
     }
-    shown.erase(shown.find_last_not_of(' ') + 1);
-    const std::string notice = tooSmallNotice;
-    // The pane's last cell may stay empty: the cursor cannot move past it.
-    const std::size_t atLeast =
-        std::min(notice.size(), static_cast<std::size_t>(size.columns * size.rows - 1));
-    return shown.size() >= atLeast && notice.starts_with(shown);
+    for (std::size_t row = filled + 1; row < rows.size(); ++row) {
+        if (rows[row].find_first_not_of(' ') != std::string::npos) {
+            return false;
+        }
+    }
+    const std::string notice = std::string(tooSmallNotice) + " " + tooSmallAdvice;
+    return !shown.empty() && notice.starts_with(shown) &&
+           (shown == notice || filled == static_cast<std::size_t>(size.rows));
 }
 
 // One scenario of size changes during the run: after `after` from the first

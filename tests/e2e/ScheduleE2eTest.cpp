@@ -89,16 +89,26 @@ std::string lineAround(const std::string& text, std::size_t position) {
     return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
-// The peak resident size of a running process, in kB (VmHWM), or -1.
-// Unused in the sanitizer build, whose own memory is no measure of the program's.
-[[maybe_unused]] long peakResidentKb(pid_t pid) {
+// A figure of the process's status in kB ("VmHWM", "RssFile"), or -1.
+long statusKb(pid_t pid, const std::string& name) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmHWM:")) {
-            return std::stol(line.substr(6));
+        if (line.starts_with(name + ":")) {
+            return std::stol(line.substr(name.size() + 1));
         }
     }
     return -1;
+}
+
+// The peak resident size less the files mapped now (the program's and its
+// libraries' code, shared with every process that maps them): the memory
+// of the program's own that its run took at most. The spooler module, which
+// the report's start loads, maps CUPS's library and some 30 more. Unused in
+// the sanitizer build, whose own memory is no measure of the program's.
+[[maybe_unused]] long peakResidentKb(pid_t pid) {
+    const long peak = statusKb(pid, "VmHWM");
+    const long files = statusKb(pid, "RssFile");
+    return peak < 0 || files < 0 ? -1 : peak - files;
 }
 
 class ScheduleE2eTest : public VarnoE2eTest {
@@ -335,18 +345,23 @@ class PrintedScheduleE2eTest : public ScheduleE2eTest {
 // on shorter runs and in memory.
 TEST_F(PrintedScheduleE2eTest, ThirtyYearRunShowsItsYearsPrintsTheGoldenReportInLittleMemory) {
     const std::string dateBefore = todayDateText();
-    ASSERT_NO_FATAL_FAILURE(startLoanRun(
-        "01/01/1995", "1", StartOptions().withVariable(fakeSpooler("cat > \"$out/job\""))));
+    StartOptions options;
+    ASSERT_NO_FATAL_FAILURE(printOnPrivateSpooler(options));
+    if (IsSkipped()) {
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(startLoanRun("01/01/1995", "1", options));
     ASSERT_NO_FATAL_FAILURE(answerPrintedHeading());
     typeKeys("\r");
     ASSERT_NO_FATAL_FAILURE(expectThirtyYearScreensToTheSelection());
 
-    // At the selection the whole report has been made and sent.
+    // At the selection the whole report has been made; the answer hands it over.
 #if !defined(__SANITIZE_ADDRESS__)
     // (The sanitizer build's own memory is no measure of the program's.)
     const long peakKb = peakResidentKb(programPid());
     ASSERT_GT(peakKb, 0);
-    std::cout << "peak resident size of a printed 30-year run: " << peakKb << " kB\n";
+    std::cout << "peak resident size of a printed 30-year run, mapped files left out: " << peakKb
+              << " kB\n";
     RecordProperty("peak_resident_kb", std::to_string(peakKb));
     constexpr long limitKb = 8000 * 1000 / 1024;
     EXPECT_LT(peakKb, limitKb);
@@ -363,7 +378,9 @@ TEST_F(PrintedScheduleE2eTest, ThirtyYearRunShowsItsYearsPrintsTheGoldenReportIn
     ASSERT_NE(at, std::string::npos);
     ASSERT_EQ(golden.find(goldenPrintDate, at + goldenBorrower.size()), std::string::npos);
 
-    const std::string job = fileText(scratchDir() + "/job");
+    const std::vector<std::string> reports = spooledReports();
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string& job = reports[0];
     const std::string expected = goldenPrintedOn(golden, dateAfter);
     if (job != expected && job != goldenPrintedOn(golden, dateBefore)) {
         std::size_t differ = 0;

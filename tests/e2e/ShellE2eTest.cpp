@@ -51,13 +51,13 @@ TEST_F(ShellE2eTest, MenuKeepsItsClockTicking) {
     // The cursor waits behind "3) TO QUIT".
     EXPECT_TRUE(waitForCursor(13, 38));
 
-    // Green on black throughout.
+    // Green on black throughout: the fixed entries of tmux-256color's palette.
     std::string coloured;
     for (const std::string& line : tmux().capture(true)) {
         coloured += line + "\n";
     }
-    EXPECT_NE(coloured.find("\x1b[32m"), std::string::npos) << coloured;
-    EXPECT_NE(coloured.find("\x1b[40m"), std::string::npos) << coloured;
+    EXPECT_NE(coloured.find("38;5;34m"), std::string::npos) << coloured;
+    EXPECT_NE(coloured.find("48;5;16m"), std::string::npos) << coloured;
 }
 
 TEST_F(ShellE2eTest, QuittingWithThreeRestoresTheTerminal) {
@@ -98,39 +98,93 @@ class UndrivableTerminalE2eTest : public ShellE2eTest,
 TEST_P(UndrivableTerminalE2eTest, TerminalIsRefused) {
     start(StartOptions().withVariable(std::string("TERM=") + GetParam().term));
     EXPECT_EQ(waitForExit(), 2);
-    EXPECT_TRUE(waitForText(1, GetParam().message));
+    // A message longer than the pane's row goes on in the next one.
+    const std::string message = GetParam().message;
+    EXPECT_TRUE(waitForScreen(
+        [&](const std::vector<std::string>& rows) {
+            std::string text;
+            for (const std::string& line : rows) {
+                text += line;
+            }
+            return text.find(message) != std::string::npos;
+        },
+        "\"" + message + "\""));
     EXPECT_TRUE(terminalRestored());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, UndrivableTerminalE2eTest,
     ::testing::Values(
-        UndrivableCase{"no-such-terminal", "varno: cannot drive the terminal \"no-such-terminal\""},
+        UndrivableCase{"no-such-terminal",
+                       "varno: no description of the terminal type \"no-such-terminal\": install "
+                       "ncurses-term, or set TERM to a type this system knows"},
+        UndrivableCase{"", "varno: TERM is not set"},
         UndrivableCase{"dumb", "varno: the terminal \"dumb\" cannot place the cursor"}),
-    [](const auto& info) { return std::string(info.param.term) == "dumb" ? "Dumb" : "Unknown"; });
+    [](const auto& info) {
+        const std::string term = info.param.term;
+        return term == "dumb" ? "Dumb" : term.empty() ? "Empty" : "Unknown";
+    });
 
-// A terminal of 16 colours or more and one of 8. The warning line of the
-// loan terms is colour 10: the terminal's bright green with 16 colours or
-// more, green in bold with 8.
+// Short of file descriptors (five, the standard three and the program's
+// signal pipe), the description cannot be read: the system's reason says so.
+TEST_F(ShellE2eTest, DescriptionThatCannotBeReadNamesTheSystemsReason) {
+    // `env` runs the first word after the variables: prlimit, which runs
+    // the program with the limit.
+    start(StartOptions().withVariable("prlimit").withVariable("--nofile=5"));
+    EXPECT_EQ(waitForExit(), 2);
+    const std::string message =
+        "varno: cannot read the description of the terminal type \"tmux-256color\": Too many open "
+        "files";
+    // Longer than the pane's row: it goes on in the next one.
+    EXPECT_TRUE(waitForScreen(
+        [&](const std::vector<std::string>& rows) {
+            return rows.size() > 1 && (rows[0] + rows[1]).starts_with(message);
+        },
+        "\"" + message + "\""));
+}
+
+// Terminals of 256 colours and of 8, direct colour by COLORTERM, and no
+// colour by NO_COLOR. The warning line of the loan terms is colour 10: the
+// palette's fixed entry nearest the PC's light green on 256 colours, its RGB
+// value on direct colour, green in bold on 8, the terminal's own colour in
+// bold without colours; the rest of the text green on black.
 struct ColourTerminal {
+    const char* name;
     const char* term;
+    const char* variable;
     const char* warningStyle;
-    bool eightColours;
+    bool warningInBold;
+    const char* green;
+    const char* lightGreen;
+    const char* black;
 };
 void PrintTo(const ColourTerminal& c, std::ostream* out) {
-    *out << c.term;
+    *out << c.name;
 }
-const ColourTerminal colourTerminals[] = {{"tmux-256color", "\x1b[92m", false},
-                                          {"screen", "\x1b[1m", true}};
+const ColourTerminal colourTerminals[] = {
+    {"TwoHundredFiftySixColours", "tmux-256color", nullptr, "\x1b[38;5;83m", false, "38;5;34",
+     "38;5;83", "48;5;16"},
+    {"EightColours", "screen", nullptr, "\x1b[1m", true, "32", "32", "40"},
+    {"DirectColourByColorterm", "tmux-256color", "COLORTERM=truecolor", "\x1b[38;2;85;255;85m",
+     false, "38;2;0;170;0", "38;2;85;255;85", "48;2;0;0;0"},
+    {"NoColour", "tmux-256color", "NO_COLOR=1", "\x1b[1m", true, "39", "39", "49"}};
 std::string colourTerminalName(const ::testing::TestParamInfo<ColourTerminal>& info) {
-    return info.param.eightColours ? "EightColours" : "SixteenColours";
+    return info.param.name;
+}
+
+StartOptions colourOptions(const ColourTerminal& c) {
+    StartOptions options = StartOptions().withTerm(c.term);
+    if (c.variable != nullptr) {
+        options.withVariable(c.variable);
+    }
+    return options;
 }
 
 class BrightGreenE2eTest : public ShellE2eTest,
                            public ::testing::WithParamInterface<ColourTerminal> {};
 
 TEST_P(BrightGreenE2eTest, WarningLineIsLightGreen) {
-    startAtMenu(StartOptions().withTerm(GetParam().term));
+    startAtMenu(colourOptions(GetParam()));
     typeKeys("2");
     ASSERT_TRUE(waitForText(15, "YOU MUST ENTER THE DATE BELOW CORRECTLY"));
     const std::vector<std::string> rows = tmux().capture(true);
@@ -148,8 +202,7 @@ class ChangedCellColoursE2eTest : public ShellE2eTest,
                                   public ::testing::WithParamInterface<ColourTerminal> {};
 
 TEST_P(ChangedCellColoursE2eTest, DateScreenKeepsTheScreensColours) {
-    const bool eightColours = GetParam().eightColours;
-    startAtMenu(StartOptions().withTerm(GetParam().term));
+    startAtMenu(colourOptions(GetParam()));
     typeKeys("2");
     ASSERT_TRUE(waitForText(17, "Enter FIRST PAYMENT Date"));
     const std::vector<std::vector<StyledCell>> cells = tmux().captureStyled();
@@ -163,9 +216,10 @@ TEST_P(ChangedCellColoursE2eTest, DateScreenKeepsTheScreensColours) {
             }
             ++characters;
             const bool warning = row == 14;
-            const int foreground = warning && !eightColours ? 92 : 32;
-            const bool bold = warning && eightColours;
-            ASSERT_TRUE(cell.foreground == foreground && cell.background == 40 && cell.bold == bold)
+            const std::string foreground = warning ? GetParam().lightGreen : GetParam().green;
+            const bool bold = warning && GetParam().warningInBold;
+            ASSERT_TRUE(cell.foreground == foreground && cell.background == GetParam().black &&
+                        cell.bold == bold)
                 << "row " << row + 1 << ", column " << column + 1 << " '" << cell.glyph
                 << "': foreground " << cell.foreground << ", background " << cell.background
                 << (cell.bold ? ", bold" : "");

@@ -1,8 +1,7 @@
-// When the real program hands a report to the spooler, through stand-in `lp`
-// scripts that note when they start: never before the report ends, however
-// long the user waits at its prompts; an lp that refuses the job then is a
-// printer error with its reason said at the end; and a report cut off by a
-// signal, a crash included, starts no lp and is said to be lost.
+// When the real program hands a report to a print scheduler of the test's
+// own: never before the report can get no more text, however long the user
+// waits at its prompts and at the selection; and a report cut off by a
+// signal, a crash included, never reaches the queue and is said to be lost.
 #include <signal.h>
 
 #include <filesystem>
@@ -15,33 +14,32 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// Notes that it started, takes the job, and after a while gives up as lp
-// does when the spooler dropped a job that waited too long for its end.
-const std::string lateRefusingSpooler =
-    "touch \"$out/lp.started\"\n"
-    "cat > \"$out/job\"\n"
-    "sleep 1\n"
-    "echo 'lp: Unable to finish request.' >&2\n"
-    "exit 1";
-// Notes that it started and keeps the job.
-const std::string keepingSpooler = "touch \"$out/lp.started\"\ncat > \"$out/job\"";
 // How long the user waits at each prompt of the printed run.
 constexpr milliseconds pauseAtAPrompt{1500};
 
 class SpoolerHandOverE2eTest : public PrintedRunE2eTest {
   protected:
-    bool spoolerStarted() const { return std::filesystem::exists(scratchDir() + "/lp.started"); }
-    // Waits a while at a prompt; no lp may start meanwhile.
+    void startOnTheQueue() {
+        StartOptions options;
+        ASSERT_NO_FATAL_FAILURE(printOnPrivateSpooler(options));
+        if (!IsSkipped()) {
+            start(options);
+        }
+    }
+    // Waits a while at a prompt; no job may reach the queue meanwhile.
     void waitAtThePrompt(const std::string& prompt) {
         SCOPED_TRACE(prompt);
         ASSERT_TRUE(waitForTextAnywhere(prompt));
         std::this_thread::sleep_for(pauseAtAPrompt);
-        EXPECT_FALSE(spoolerStarted()) << "lp started before the report ended";
+        EXPECT_TRUE(spooledReports().empty()) << "a job reached the queue before the report ended";
     }
 };
 
-TEST_F(SpoolerHandOverE2eTest, LongWaitsAtThePromptsStartNoSpoolerAndALateRefusalIsAPrinterError) {
-    start(StartOptions().withVariable(fakeSpooler(lateRefusingSpooler)));
+TEST_F(SpoolerHandOverE2eTest, LongWaitsAtThePromptsQueueNothingUntilTheSelectionIsAnswered) {
+    ASSERT_NO_FATAL_FAILURE(startOnTheQueue());
+    if (IsSkipped()) {
+        return;
+    }
     ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
     typeKeys("2");
     ASSERT_TRUE(waitForText(17, "Enter FIRST PAYMENT Date of loan"));
@@ -56,22 +54,18 @@ TEST_F(SpoolerHandOverE2eTest, LongWaitsAtThePromptsStartNoSpoolerAndALateRefusa
     typeKeys("\r");
     ASSERT_NO_FATAL_FAILURE(waitAtThePrompt("How many months to display/print"));
     typeKeys("\r");
-    // The report has ended: lp gets it whole, refuses it, and the user sees so.
-    ASSERT_TRUE(waitForText(11, "PRINTER ERROR .... RETURN TO START"));
-    EXPECT_TRUE(spoolerStarted());
-    EXPECT_NE(fileText(scratchDir() + "/job").find("This amortization is for >> LATE"),
-              std::string::npos);
-    ASSERT_TRUE(waitForText(17, " Enter FIRST PAYMENT Date of loan"));
-    typeKeys("x\r");
-    ASSERT_TRUE(waitForText(13, "3) TO QUIT"));
-    typeKeys("3");
+    ASSERT_NO_FATAL_FAILURE(waitAtThePrompt("3) QUIT  ? "));
+    // The answer ends the report: the queue gets it whole.
+    typeKeys("3\r");
     EXPECT_EQ(waitForExit(), 0);
     EXPECT_TRUE(terminalRestored());
-    EXPECT_TRUE(saidAfterTheProgram(
-        "varno: the print spooler did not accept the report: lp: Unable to finish request."));
+    const std::vector<std::string> reports = spooledReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("This amortization is for >> LATE"), std::string::npos);
+    EXPECT_TRUE(reports[0].ends_with("\f")) << reports[0];
 }
 
-TEST_F(SpoolerHandOverE2eTest, SignalInTheMiddleOfAReportStartsNoSpoolerAndSaysItWasNotPrinted) {
+TEST_F(SpoolerHandOverE2eTest, SignalInTheMiddleOfAReportQueuesNothingAndSaysItWasNotPrinted) {
     // Those that ask the program to end, and those that end it at once (in
     // the sanitizer build a crash belongs to the sanitizer, which reports it).
     std::vector<int> signals = {SIGTERM, SIGHUP, SIGUSR1};
@@ -80,8 +74,10 @@ TEST_F(SpoolerHandOverE2eTest, SignalInTheMiddleOfAReportStartsNoSpoolerAndSaysI
 #endif
     for (const int signal : signals) {
         SCOPED_TRACE(strsignal(signal));
-        std::filesystem::remove(scratchDir() + "/lp.started");
-        start(StartOptions().withVariable(fakeSpooler(keepingSpooler)));
+        ASSERT_NO_FATAL_FAILURE(startOnTheQueue());
+        if (IsSkipped()) {
+            return;
+        }
         // The printed heading is the report under way at the months prompt.
         ASSERT_NO_FATAL_FAILURE(printedRunToTheMonthsPrompt(1, "cut"));
         ASSERT_EQ(kill(programPid(), signal), 0);
@@ -89,7 +85,7 @@ TEST_F(SpoolerHandOverE2eTest, SignalInTheMiddleOfAReportStartsNoSpoolerAndSaysI
         EXPECT_TRUE(terminalRestored());
         EXPECT_TRUE(saidAfterTheProgram("varno: the unfinished report was not printed"));
         std::this_thread::sleep_for(milliseconds(200));
-        EXPECT_FALSE(spoolerStarted());
+        EXPECT_TRUE(spooledReports().empty());
     }
 }
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include "e2e/PrivateSpooler.h"
 #include "e2e/ThirtyYearRun.h"
 #include "e2e/TmuxSession.h"
 #include "e2e/VarnoE2eTest.h"
@@ -38,8 +39,9 @@ constexpr int execFailed = 127;
 // when told to.
 class ProgramOnPty {
   public:
-    // `path`, when given, is the program's PATH (where it finds lp).
-    explicit ProgramOnPty(const std::string& path = {}, const char* term = "xterm-256color") {
+    // `environment` is added to the program's ("NAME=value" each).
+    explicit ProgramOnPty(std::vector<std::string> environment = {},
+                          const char* term = "xterm-256color") {
         winsize size{};
         size.ws_row = 25;
         size.ws_col = 80;
@@ -47,8 +49,8 @@ class ProgramOnPty {
         if (pid_ == 0) {
             setenv("TERM", term, 1);
             setenv("LC_ALL", "C.UTF-8", 1);
-            if (!path.empty()) {
-                setenv("PATH", path.c_str(), 1);
+            for (std::string& variable : environment) {
+                putenv(variable.data());
             }
             const std::string binary = varnoBinary();
             execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
@@ -300,39 +302,39 @@ TEST(SlowTerminalE2eTest, ShowsTheRightLastScreen) {
     EXPECT_EQ(program.endWithin(5000ms), 0);
 }
 
-// A printed report whose lp takes it and does not end: the program waits for
-// lp, reading no frame out, when the terminal stops reading and the signal
-// comes. It ends at once all the same, and lp with it.
+// A printed report handed to a print scheduler that has stopped answering:
+// the program waits for it, reading no frame out, when the terminal stops
+// reading and the signal comes. It ends at once all the same, and the queue
+// holds the whole report or nothing.
 class EndingWhileTheSpoolerWaits : public ::testing::TestWithParam<Ending> {
   protected:
     void SetUp() override {
+        if (const std::string missing = PrivateSpooler::missing(); !missing.empty()) {
+            GTEST_SKIP() << missing;
+        }
         std::string pattern = "/tmp/varno-stalled-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         scratch_ = pattern;
-        std::filesystem::create_directories(scratch_ / "bin");
-        const std::filesystem::path lp = scratch_ / "bin" / "lp";
-        std::ofstream(lp) << "#!/bin/sh\ncat > /dev/null\necho $$ > '"
-                          << (scratch_ / "lp-pid").string() << "'\nexec sleep 60\n";
-        std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
+        spooler_ = std::make_unique<PrivateSpooler>(scratch_.string());
+        ASSERT_EQ(spooler_->problem(), "");
+        ASSERT_TRUE(spooler_->addQueue("varno"));
     }
-    void TearDown() override { std::filesystem::remove_all(scratch_); }
-    std::string path() const {
-        const char* path = std::getenv("PATH");
-        return (scratch_ / "bin").string() + ":" + (path != nullptr ? path : "/usr/bin:/bin");
+    void TearDown() override {
+        spooler_.reset();
+        if (!scratch_.empty()) {
+            std::filesystem::remove_all(scratch_);
+        }
     }
-    // Whether the process is gone (or a zombie nobody has collected yet).
-    static bool gone(pid_t pid) {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), {});
-        const std::size_t close = text.rfind(')');
-        return close == std::string::npos || text.compare(close + 2, 1, "Z") == 0;
+    std::vector<std::string> printingOnTheQueue() const {
+        return {spooler_->serverVariable(), "LPDEST=varno", "HOME=" + scratch_.string()};
     }
     std::filesystem::path scratch_;
+    std::unique_ptr<PrivateSpooler> spooler_;
 };
 
-TEST_P(EndingWhileTheSpoolerWaits, EndsAtOnceAndEndsLp) {
+TEST_P(EndingWhileTheSpoolerWaits, EndsAtOnceAndQueuesTheWholeReportOrNothing) {
     const Ending ending = GetParam();
-    ProgramOnPty program(path());
+    ProgramOnPty program(printingOnTheQueue());
     ASSERT_TRUE(program.started());
     // A printed run of one year, from the menu to the report's end.
     ASSERT_TRUE(program.typeAfter("3) TO QUIT", "2"));
@@ -341,15 +343,17 @@ TEST_P(EndingWhileTheSpoolerWaits, EndsAtOnceAndEndsLp) {
     ASSERT_TRUE(program.typeAfter("enter name", "a\r"));
     ASSERT_TRUE(program.typeAfter("Press any key to continue", "\r"));
     ASSERT_TRUE(program.typeAfter("PRESS ENTER", "\r"));
-    ASSERT_TRUE(program.typeAfter("How many months", "\r"));
-    ASSERT_TRUE(program.readUntilFile(scratch_ / "lp-pid", 10s));
-    pid_t lp = 0;
-    std::ifstream(scratch_ / "lp-pid") >> lp;
-    ASSERT_GT(lp, 0);
+    spooler_->freeze();
+    ASSERT_TRUE(program.typeAfter("How many months", "x\r"));
+    std::this_thread::sleep_for(500ms);
 
     // From here nothing is read.
     endsAtOnce(program, ending);
-    EXPECT_TRUE(gone(lp));
+    spooler_->thaw();
+    std::this_thread::sleep_for(1000ms);
+    for (const SpooledJob& job : spooler_->jobs("varno")) {
+        EXPECT_TRUE(job.document.ends_with(" ***********\r\n\r\n")) << job.document;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, EndingWhileTheSpoolerWaits,

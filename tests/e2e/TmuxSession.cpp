@@ -22,7 +22,7 @@ std::string uniqueSocketName() {
 }  // namespace
 
 TmuxSession::TmuxSession(const std::string& shellCommand, TerminalSize size,
-                         const std::string& term)
+                         const std::string& term, const std::string& recordTo)
     : socket_(uniqueSocketName()) {
     // The pane first runs a placeholder, so that every option is set before
     // the program starts; respawn-pane then replaces it.
@@ -38,6 +38,11 @@ TmuxSession::TmuxSession(const std::string& shellCommand, TerminalSize size,
                                                            {"window-size", "manual"}};
     for (const auto& [option, value] : options) {
         commands.insert(commands.end(), {";", "set", "-g", option, value});
+    }
+    if (!recordTo.empty()) {
+        // The pipe stays with the pane when respawn-pane starts the program.
+        commands.insert(commands.end(),
+                        {";", "pipe-pane", "-O", "-t", paneTarget, "cat >> '" + recordTo + "'"});
     }
     commands.insert(commands.end(), {";", "respawn-pane", "-k", "-t", paneTarget, shellCommand});
     tmux(commands);
@@ -108,19 +113,31 @@ std::vector<std::vector<StyledCell>> TmuxSession::captureStyled() {
             if (parameters.empty()) {
                 style = StyledCell{};
             }
-            std::istringstream codes(parameters);
-            for (std::string code; std::getline(codes, code, ';');) {
-                const int number = code.empty() ? 0 : std::stoi(code);
-                if (number == 0) {
+            std::vector<std::string> codes;
+            std::istringstream stream(parameters);
+            for (std::string code; std::getline(stream, code, ';');) {
+                codes.push_back(code);
+            }
+            for (std::size_t c = 0; c < codes.size(); ++c) {
+                const int number = codes[c].empty() ? 0 : std::stoi(codes[c]);
+                if (number == 38 || number == 48) {
+                    // 5;N or 2;R;G;B after it.
+                    const std::size_t parts = c + 1 < codes.size() && codes[c + 1] == "5" ? 2 : 4;
+                    std::string colour = codes[c];
+                    for (std::size_t p = 0; p < parts && c + 1 < codes.size(); ++p) {
+                        colour += ";" + codes[++c];
+                    }
+                    (number == 38 ? style.foreground : style.background) = colour;
+                } else if (number == 0) {
                     style = StyledCell{};
                 } else if (number == 1) {
                     style.bold = true;
                 } else if (number == 22) {
                     style.bold = false;
                 } else if ((number >= 30 && number <= 39) || (number >= 90 && number <= 97)) {
-                    style.foreground = number;
+                    style.foreground = std::to_string(number);
                 } else if ((number >= 40 && number <= 49) || (number >= 100 && number <= 107)) {
-                    style.background = number;
+                    style.background = std::to_string(number);
                 }
             }
         }

@@ -16,10 +16,12 @@ struct TerminalSize {
 
 // A character of the pane and the style tmux shows it in, as SGR numbers
 // (39 and 49: the terminal's own colours).
+// A cell of the pane with its colours as SGR gives them: "32", "92",
+// "38;5;34", "38;2;0;170;0" ("39" and "49": the terminal's own).
 struct StyledCell {
     char glyph = ' ';
-    int foreground = 39;
-    int background = 49;
+    std::string foreground = "39";
+    std::string background = "49";
     bool bold = false;
 };
 
@@ -28,7 +30,10 @@ class TmuxSession {
     // Starts the server (its own socket, no configuration file, no status
     // line, no escape delay, the pane kept when its program ends) with a pane
     // of `size` whose TERM is `term`, running the shell command line.
-    TmuxSession(const std::string& shellCommand, TerminalSize size, const std::string& term);
+    // With `recordTo`, every byte the pane's programs write is appended to
+    // that file too, from the first.
+    TmuxSession(const std::string& shellCommand, TerminalSize size, const std::string& term,
+                const std::string& recordTo = {});
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;

@@ -115,8 +115,9 @@ void VarnoE2eTest::TearDown() {
 }
 
 void VarnoE2eTest::start(const StartOptions& options) {
-    // No core files from the crash scenarios.
-    std::string command = "ulimit -c 0; env LC_ALL=C.UTF-8";
+    // No core files from the crash scenarios; the colours as the TERM of the
+    // test has them, whatever the environment it runs in says.
+    std::string command = "ulimit -c 0; env -u COLORTERM -u NO_COLOR LC_ALL=C.UTF-8";
     std::vector<std::string> environment = {
         withOptions("ASAN_OPTIONS", "log_path=" + scratch_ + "/asan"),
         withOptions("UBSAN_OPTIONS", "log_path=" + scratch_ + "/ubsan:print_stacktrace=1")};
@@ -135,7 +136,7 @@ void VarnoE2eTest::start(const StartOptions& options) {
               // Should the test die before it kills the server, the server
               // ends itself after a while.
               "sleep 300; tmux kill-server";
-    tmux_ = std::make_unique<TmuxSession>(command, options.size, options.term);
+    tmux_ = std::make_unique<TmuxSession>(command, options.size, options.term, options.outputFile);
 }
 
 void VarnoE2eTest::typeKeys(std::string_view text) {
@@ -208,16 +209,33 @@ std::string VarnoE2eTest::screenDump() {
         "\"" + std::string(text) + "\" on the screen", limit);
 }
 
-std::string VarnoE2eTest::fakeSpooler(const std::string& body) {
-    const std::filesystem::path bin = std::filesystem::path(scratch_) / "bin";
-    std::filesystem::create_directories(bin);
-    const std::filesystem::path script = bin / "lp";
-    std::ofstream(script) << "#!/bin/sh\nout=" << shellQuoted(scratch_) << "\n" << body << "\n";
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all |
-                                             std::filesystem::perms::group_read |
-                                             std::filesystem::perms::group_exec);
-    const char* path = std::getenv("PATH");
-    return "PATH=" + bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin");
+void VarnoE2eTest::printOnPrivateSpooler(StartOptions& options, const std::string& queue) {
+    std::string missing = PrivateSpooler::missing();
+    if (missing.empty() && !spooler_) {
+        spooler_ = std::make_unique<PrivateSpooler>(scratch_ + "/cups");
+        missing = spooler_->problem();
+        if (missing.empty() && !spooler_->addQueue("varno")) {
+            missing = "the queue varno could not be made";
+        }
+    }
+    if (!missing.empty()) {
+        const char* ci = std::getenv("CI");
+        if (ci != nullptr && *ci != '\0') {
+            FAIL() << missing << " in CI: scripts/setup-test-printers.sh installs cups";
+        }
+        GTEST_SKIP() << missing << ": install cups (scripts/setup-test-printers.sh)";
+    }
+    // The user's own lpoptions stay out of it.
+    options.withVariable(spooler_->serverVariable()).withVariable("HOME=" + scratch_);
+    options.withVariable("LPDEST=" + queue).withVariable("PRINTER=");
+}
+
+std::vector<std::string> VarnoE2eTest::spooledReports(const std::string& queue) {
+    std::vector<std::string> documents;
+    for (const SpooledJob& job : spooler_->jobs(queue)) {
+        documents.push_back(job.document);
+    }
+    return documents;
 }
 
 std::optional<int> VarnoE2eTest::waitForExit(std::chrono::milliseconds limit) {

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "e2e/PrivateSpooler.h"
 #include "e2e/TmuxSession.h"
 
 namespace varno::e2e {
@@ -61,6 +62,16 @@ struct StartOptions {
     }
     StartOptions& withVariable(std::string value) {
         environment.push_back(std::move(value));
+        return *this;
+    }
+    StartOptions& withVariables(const std::vector<std::string>& values) {
+        environment.insert(environment.end(), values.begin(), values.end());
+        return *this;
+    }
+    // Every byte the program writes to the terminal is kept in this file too.
+    std::string outputFile;
+    StartOptions& withOutputRecordedIn(std::string path) {
+        outputFile = std::move(path);
         return *this;
     }
 };
@@ -111,11 +122,14 @@ class VarnoE2eTest : public ::testing::Test {
     // keypad back in their normal modes, the line settings as before it.
     ::testing::AssertionResult terminalRestored();
 
-    // Puts a fake `lp` with this shell script body first on the program's
-    // PATH (pass the returned "PATH=..." to StartOptions::withVariable). The
-    // script finds this test's directory in $out; `cat > "$out/job"` keeps
-    // the printed report.
-    std::string fakeSpooler(const std::string& body);
+    // Starts a print scheduler of this test's own (PrivateSpooler) with the
+    // raw queue "varno", and gives the program the variables that make it
+    // print there: on `queue`, or with no destination named when empty.
+    // Skips the test where no cupsd can run, except in CI, where it fails.
+    void printOnPrivateSpooler(StartOptions& options, const std::string& queue = "varno");
+    PrivateSpooler& spooler() { return *spooler_; }
+    // The documents of the queue's jobs, oldest first.
+    std::vector<std::string> spooledReports(const std::string& queue = "varno");
 
     // A directory of this test's own, removed at the end.
     const std::string& scratchDir() const { return scratch_; }
@@ -124,6 +138,7 @@ class VarnoE2eTest : public ::testing::Test {
   private:
     std::string scratch_;
     std::unique_ptr<TmuxSession> tmux_;
+    std::unique_ptr<PrivateSpooler> spooler_;
 };
 
 }  // namespace varno::e2e

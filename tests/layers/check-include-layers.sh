@@ -29,6 +29,7 @@ systemHeaders=(
     '^(n?curses(w)?\.h|ncursesw?/.*|term\.h|termcap\.h)$|ncursesw ncurses tinfo'
     '^(cairo/.*|cairo(-[a-z]+)?\.h)$|cairo'
     '^fontconfig/.*|fontconfig cairo'
+    '^cups/.*|cups'
 )
 
 declare -A targetFolder=() folderTarget=() folderLinks=() folderPackages=()

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace varno::pdf {
 namespace {
@@ -73,10 +76,12 @@ TEST(PaperSizeTest, DimensionsInPoints) {
 TEST(PaperSizeTest, SystemPaperFollowsThePapersizeVariable) {
     const char* saved = std::getenv("PAPERSIZE");
     const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : none;
+    std::string ignored;
     setenv("PAPERSIZE", "a4", 1);
-    EXPECT_EQ(systemPaperSize(), PaperSize::A4);
+    EXPECT_EQ(systemPaperSize(ignored), PaperSize::A4);
     setenv("PAPERSIZE", "Letter", 1);
-    EXPECT_EQ(systemPaperSize(), PaperSize::Letter);
+    EXPECT_EQ(systemPaperSize(ignored), PaperSize::Letter);
+    EXPECT_EQ(ignored, "");
     if (before) {
         setenv("PAPERSIZE", before->c_str(), 1);
     } else {
@@ -101,7 +106,9 @@ TEST(PaperSizeTest, SystemPaperFollowsTheFilePaperconfNames) {
     for (const auto& [text, paper] :
          {std::pair{"# paper\nA4\n", PaperSize::A4}, std::pair{"letter\n", PaperSize::Letter}}) {
         std::ofstream(path, std::ios::trunc) << text;
-        EXPECT_EQ(systemPaperSize(), paper) << text;
+        std::string ignored;
+        EXPECT_EQ(systemPaperSize(ignored), paper) << text;
+        EXPECT_EQ(ignored, "") << text;
     }
     unlink(path);
     if (size) {
@@ -112,6 +119,74 @@ TEST(PaperSizeTest, SystemPaperFollowsTheFilePaperconfNames) {
     } else {
         unsetenv("PAPERCONF");
     }
+}
+
+// Environment variables set for one test and put back after it.
+class PaperEnvironment {
+  public:
+    PaperEnvironment(const char* papersize, const char* paperconf) {
+        for (const char* name : {"PAPERSIZE", "PAPERCONF"}) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : none);
+        }
+        set("PAPERSIZE", papersize);
+        set("PAPERCONF", paperconf);
+    }
+    ~PaperEnvironment() {
+        for (const auto& [name, value] : saved_) {
+            set(name.c_str(), value ? value->c_str() : nullptr);
+        }
+    }
+    PaperEnvironment(const PaperEnvironment&) = delete;
+    PaperEnvironment& operator=(const PaperEnvironment&) = delete;
+
+  private:
+    static void set(const char* name, const char* value) {
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// A PAPERCONF that names something else than a small regular file is never
+// waited on nor read without end: passed over, with the reason, and the
+// paper is libpaper's default.
+TEST(PaperSizeTest, PaperconfThatIsNoRegularFileIsPassedOverWithItsReason) {
+    char folder[] = "/tmp/varno-paperconf-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string fifo = std::string(folder) + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Its name beyond the part that is read: not found.
+    const std::string longFile = std::string(folder) + "/long";
+    std::ofstream(longFile) << std::string(paperFileLimit, '#') << "\na4\n";
+    const std::string longName = std::string(folder) + "/long-first";
+    std::ofstream(longName) << "a4\n" << std::string(10 * paperFileLimit, '#');
+    struct Case {
+        std::string paperconf;
+        PaperSize paper;
+        std::string why;
+    };
+    const Case cases[] = {
+        {fifo, PaperSize::Letter, "not a regular file"},
+        {"/dev/zero", PaperSize::Letter, "not a regular file"},
+        {folder, PaperSize::Letter, "not a regular file"},
+        {std::string(folder) + "/missing", PaperSize::Letter, "No such file or directory"},
+        {longFile, PaperSize::Letter, ""},
+        {longName, PaperSize::A4, ""},
+    };
+    for (const Case& c : cases) {
+        PaperEnvironment environment(nullptr, c.paperconf.c_str());
+        std::string ignored;
+        EXPECT_EQ(systemPaperSize(ignored), c.paper) << c.paperconf;
+        EXPECT_EQ(ignored, c.why.empty() ? std::string()
+                                         : "the paper file " + c.paperconf +
+                                               " (PAPERCONF) was not read: " + c.why)
+            << c.paperconf;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -77,17 +77,5 @@ TEST(CodePage437Test, CharactersWithoutACodeAreRefused) {
     EXPECT_EQ(unicodeToCp437(U'\U0001F600'), std::nullopt);
 }
 
-TEST(CodePage437Test, Utf8Forms) {
-    const std::pair<char32_t, std::string> cases[] = {{U'A', "A"},
-                                                      {U'é', "\xc3\xa9"},
-                                                      {U'─', "\xe2\x94\x80"},
-                                                      {U'\U0001F600', "\xf0\x9f\x98\x80"}};
-    for (const auto& [character, expected] : cases) {
-        std::string out = "x";
-        appendUtf8(out, character);
-        EXPECT_EQ(out, "x" + expected);
-    }
-}
-
 }  // namespace
 }  // namespace varno

@@ -112,13 +112,17 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, ScreenLoopRecovery,
     ::testing::Values(
         FailureCase{"Arithmetic", [] { throw ArithmeticFailure("Division by zero"); }},
-        FailureCase{"Printer",
-                    [] { throw PrinterFailure(PrinterFailureKind::DeviceUnavailable); }}),
+        FailureCase{
+            "Printer",
+            [] {
+                throw PrinterFailure({PrinterFailureKind::DeviceUnavailable, "switched off"});
+            }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// An arithmetic failure is shown only as the recovery's message; the note
-// for standard error names the screen it happened in and what failed. A
-// printer failure's reason comes from the printer itself and is not noted.
+// A run-time failure is shown only as the recovery's message; the note for
+// standard error says what failed: for an arithmetic failure the screen it
+// happened in and the failure, for a printer failure the reason the printer
+// gave with it.
 struct FailureNoteCase {
     const char* name;
     const char* keys;
@@ -133,7 +137,7 @@ void PrintTo(const FailureNoteCase& c, std::ostream* out) {
 class ScreenLoopFailureNotes : public RecordedScreenTest,
                                public ::testing::WithParamInterface<FailureNoteCase> {};
 
-TEST_P(ScreenLoopFailureNotes, ArithmeticFailuresAreNotedInOrder) {
+TEST_P(ScreenLoopFailureNotes, FailuresAreNotedInOrder) {
     vp.printer.switchOff();
     keys.type(GetParam().keys);
 
@@ -164,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, ScreenLoopFailureNotes,
                              FailureNoteCase{"Printer",
                                              "2"
                                              "01/01/1995\r100000\r0\r8.5\r30\r+0\r0\r1\rNAME\r",
-                                             {}}),
+                                             {"recorded: Device unavailable"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenLoop, ProgramHandsTheNotesOnWhenItEndsByAnException) {

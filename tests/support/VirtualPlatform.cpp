@@ -1,4 +1,7 @@
 #include "support/VirtualPlatform.h"
+#include "platform/Failures.h"
+
+#include <utility>
 
 #include "support/ScreenText.h"
 
@@ -174,28 +177,37 @@ void RecordingPrinter::failAtCharacter(PrinterFailureKind kind, long n) {
     failCountdown_ = n;
 }
 
-std::optional<PrinterFailureKind> RecordingPrinter::open(std::string_view jobName) {
+namespace {
+
+PrinterOutcome recordedFailure(std::optional<PrinterFailureKind> kind) {
+    if (!kind) {
+        return std::nullopt;
+    }
+    return PrinterProblem{*kind, std::string("recorded: ") + printerFailureText(*kind)};
+}
+
+}  // namespace
+
+PrinterOutcome RecordingPrinter::open(std::string_view jobName) {
     ++opens;
     jobNames.emplace_back(jobName);
-    return offKind_;
+    return recordedFailure(offKind_);
 }
 
-std::optional<PrinterFailureKind> RecordingPrinter::endJob() {
+PrinterOutcome RecordingPrinter::endJob() {
     jobEnds.push_back(bytes.size());
-    return std::nullopt;
+    return recordedFailure(std::exchange(endFailKind_, std::nullopt));
 }
 
-std::optional<PrinterFailureKind> RecordingPrinter::send(std::uint8_t byte) {
+PrinterOutcome RecordingPrinter::send(std::uint8_t byte) {
     if (offKind_) {
-        return offKind_;
+        return recordedFailure(offKind_);
     }
     if (breakCountdown_ > 0 && --breakCountdown_ == 0) {
         throw BreakTyped{};
     }
     if (failKind_ && --failCountdown_ == 0) {
-        auto kind = failKind_;
-        failKind_.reset();
-        return kind;
+        return recordedFailure(std::exchange(failKind_, std::nullopt));
     }
     bytes.push_back(byte);
     return std::nullopt;

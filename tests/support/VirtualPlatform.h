@@ -173,9 +173,12 @@ class RecordingPrinter : public PrinterPort {
     }
     void switchOn() { offKind_.reset(); }
 
-    std::optional<PrinterFailureKind> open(std::string_view jobName) override;
-    std::optional<PrinterFailureKind> send(std::uint8_t byte) override;
-    std::optional<PrinterFailureKind> endJob() override;
+    // The next report's end fails with this kind: a hand-over that fails.
+    void failAtEnd(PrinterFailureKind kind) { endFailKind_ = kind; }
+
+    PrinterOutcome open(std::string_view jobName) override;
+    PrinterOutcome send(std::uint8_t byte) override;
+    PrinterOutcome endJob() override;
     void close() override { ++closes; }
 
     // Everything printed, as text.
@@ -192,6 +195,7 @@ class RecordingPrinter : public PrinterPort {
   private:
     std::optional<PrinterFailureKind> offKind_;
     std::optional<PrinterFailureKind> failKind_;
+    std::optional<PrinterFailureKind> endFailKind_;
     long failCountdown_ = 0;
     long breakCountdown_ = 0;
 };

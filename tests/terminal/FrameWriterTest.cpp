@@ -1,5 +1,5 @@
 // The bytes for the cells that changed between two screen images, replayed on
-// a small terminal of the same kind: what it then shows is the new image, in
+// a terminal model of the same kind: what it then shows is the new image, in
 // the looks the cells have, with the cursor where the image has it and the
 // attributes back in the look between frames. Some frames are also checked
 // byte by byte where the shortest way is plain (runs, gaps, erasing, colours).
@@ -8,15 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "support/TerminalModel.h"
+
 namespace varno {
 namespace {
+
+using testing::ShownCell;
+using testing::ShownColour;
+using testing::TerminalModel;
+using testing::TerminalTraits;
 
 constexpr CellLook greenOnBlack{2, 0, false};
 
@@ -34,6 +41,7 @@ TerminalControls xtermControls() {
     controls.rowTo = [](int row) { return csi("\x1b[%dd", row + 1); };
     controls.eraseToEnd = "\x1b[K";
     controls.erasesInColour = true;
+    controls.clearAll = "\x1b[H\x1b[2J";
     for (int colour = 0; colour < 16; ++colour) {
         controls.foreground[static_cast<std::size_t>(colour)] =
             colour < 8 ? csi("\x1b[3%dm", colour) : csi("\x1b[9%dm", colour - 8);
@@ -57,211 +65,6 @@ TerminalControls relativeControls() {
     controls.rightBy = [](int columns) { return csi("\x1b[%dC", columns); };
     return controls;
 }
-
-// Cells look as their colours say, the plain ones being `resting`; on an
-// eight-colour terminal the bright ones are their dark colour in bold.
-class TestAppearance : public CellAppearance {
-  public:
-    TestAppearance(CellLook resting, bool eightColours)
-        : resting_(resting), eightColours_(eightColours) {}
-    CellLook look(const Cell& cell) override {
-        CellLook look = resting_;
-        if (cell.foreground != 2 || cell.background != 0) {
-            look.foreground = eightColours_ ? static_cast<short>(cell.foreground & 7)
-                                            : static_cast<short>(cell.foreground & 15);
-            look.background = static_cast<short>(cell.background & 7);
-        }
-        look.bold = eightColours_ && cell.foreground >= 8;
-        return look;
-    }
-    void appendGlyph(const Cell& cell, std::string& out) const override {
-        out.push_back(static_cast<char>(cell.code));
-    }
-
-  private:
-    CellLook resting_;
-    bool eightColours_;
-};
-
-struct ShownCell {
-    char glyph = ' ';
-    CellLook look;
-    // A blank shows only its background.
-    bool looksLike(const ShownCell& other) const {
-        if (glyph == ' ' && other.glyph == ' ') {
-            return look.background == other.look.background;
-        }
-        return glyph == other.glyph && look == other.look;
-    }
-};
-
-// A terminal that knows the strings of relativeControls(): it places and moves the cursor,
-// erases in the current background (or the terminal's own), waits to wrap
-// after the last column, and fails the test on anything else, on a character
-// written while it waits to wrap, and on a move in bold where that is unsafe.
-class ReplayTerminal {
-  public:
-    ReplayTerminal(bool erasesInColour, bool movesInBold)
-        : erasesInColour_(erasesInColour), movesInBold_(movesInBold) {}
-
-    void show(const ScreenImage& image, CellAppearance& appearance) {
-        for (int row = 0; row < screenRows; ++row) {
-            for (int column = 0; column < screenColumns; ++column) {
-                const Cell& cell = image.at(row + 1, column + 1);
-                cells_[row][column] = {static_cast<char>(cell.code), appearance.look(cell)};
-            }
-        }
-    }
-
-    void replay(const std::string& bytes) {
-        for (std::size_t i = 0; i < bytes.size();) {
-            if (bytes[i] == '\r' || bytes[i] == '\n' || bytes[i] == '\b') {
-                moveByControl(bytes[i++]);
-                continue;
-            }
-            if (bytes[i] != '\x1b') {
-                putCharacter(bytes[i++]);
-                continue;
-            }
-            ASSERT_LT(i + 1, bytes.size());
-            ASSERT_EQ(bytes[i + 1], '[') << "at byte " << i;
-            std::size_t end = i + 2;
-            std::vector<int> numbers{0};
-            while (end < bytes.size() && (std::isdigit(bytes[end]) != 0 || bytes[end] == ';')) {
-                if (bytes[end] == ';') {
-                    numbers.push_back(0);
-                } else {
-                    numbers.back() = numbers.back() * 10 + (bytes[end] - '0');
-                }
-                ++end;
-            }
-            ASSERT_LT(end, bytes.size());
-            control(bytes[end], numbers, bytes.substr(i, end + 1 - i));
-            i = end + 1;
-        }
-    }
-
-    bool shows(const ScreenImage& image, CellAppearance& appearance, std::string& where) const {
-        for (int row = 0; row < screenRows; ++row) {
-            for (int column = 0; column < screenColumns; ++column) {
-                const Cell& cell = image.at(row + 1, column + 1);
-                const ShownCell wanted{static_cast<char>(cell.code), appearance.look(cell)};
-                if (!cells_[row][column].looksLike(wanted)) {
-                    where =
-                        "row " + std::to_string(row + 1) + " column " + std::to_string(column + 1);
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
-
-    int row() const { return row_; }
-    int column() const { return column_; }
-    bool waitsToWrap() const { return waitsToWrap_; }
-    const CellLook& look() const { return look_; }
-
-  private:
-    void putCharacter(char glyph) {
-        ASSERT_FALSE(waitsToWrap_) << "a character after the last column";
-        cells_[row_][column_] = {glyph, look_};
-        if (column_ + 1 < screenColumns) {
-            ++column_;
-        } else {
-            waitsToWrap_ = true;
-        }
-    }
-
-    void moveByControl(char control) {
-        ASSERT_FALSE(waitsToWrap_) << "a relative move after the last column";
-        if (control == '\r') {
-            column_ = 0;
-        } else if (control == '\b') {
-            ASSERT_GT(column_, 0) << "a backspace in the first column";
-            --column_;
-        } else {
-            ASSERT_LT(row_ + 1, screenRows) << "a line feed on the last row scrolls";
-            ++row_;
-        }
-        moved();
-    }
-
-    void moved() {
-        EXPECT_TRUE(movesInBold_ || !look_.bold) << "the cursor moved in bold";
-        waitsToWrap_ = false;
-    }
-
-    void control(char final, const std::vector<int>& n, const std::string& text) {
-        switch (final) {
-            case 'H':
-                ASSERT_EQ(n.size(), 2u) << text;
-                row_ = n[0] - 1;
-                column_ = n[1] - 1;
-                moved();
-                return;
-            case 'G':
-                column_ = n[0] - 1;
-                moved();
-                return;
-            case 'd':
-                row_ = n[0] - 1;
-                moved();
-                return;
-            case 'C':
-                column_ += std::max(n[0], 1);
-                ASSERT_LT(column_, screenColumns) << text;
-                moved();
-                return;
-            case 'K': {
-                ASSERT_EQ(text, "\x1b[K");
-                CellLook erased;
-                if (erasesInColour_) {
-                    erased = look_;
-                }
-                for (int column = column_; column < screenColumns; ++column) {
-                    cells_[row_][column] = {' ', erased};
-                }
-                waitsToWrap_ = false;
-                return;
-            }
-            case 'm':
-                for (std::size_t i = 0; i < n.size(); ++i) {
-                    attribute(n[i], n.size() == 1);
-                }
-                return;
-            default:
-                ADD_FAILURE() << "unknown control " << text.substr(1);
-        }
-    }
-
-    void attribute(int code, bool alone) {
-        if (code == 0 && alone) {
-            look_ = CellLook{};
-        } else if (code == 1) {
-            look_.bold = true;
-        } else if (code >= 30 && code <= 37) {
-            look_.foreground = static_cast<short>(code - 30);
-        } else if (code >= 90 && code <= 97) {
-            look_.foreground = static_cast<short>(code - 90 + 8);
-        } else if (code >= 40 && code <= 47) {
-            look_.background = static_cast<short>(code - 40);
-        } else if (code == 39) {
-            look_.foreground = -1;
-        } else if (code == 49) {
-            look_.background = -1;
-        } else {
-            ADD_FAILURE() << "unknown attribute " << code;
-        }
-    }
-
-    bool erasesInColour_;
-    bool movesInBold_;
-    ShownCell cells_[screenRows][screenColumns];
-    int row_ = 0;
-    int column_ = 0;
-    bool waitsToWrap_ = false;
-    CellLook look_;
-};
 
 std::vector<CellPlace> changesBetween(const ScreenImage& before, const ScreenImage& after) {
     std::vector<CellPlace> cells;
@@ -296,8 +99,7 @@ void writeText(ScreenImage& image, int row, int column, const std::string& text,
 // The kinds of terminal the writer meets, as far as its bytes differ.
 struct TerminalKind {
     const char* name;
-    CellLook resting;
-    bool eightColours;
+    ColourModel model;
     bool erasesInColour;
     bool hasErase;
     bool movesAlongLines;
@@ -306,18 +108,23 @@ struct TerminalKind {
 };
 
 const TerminalKind terminalKinds[] = {
-    {"xterm-like", greenOnBlack, false, true, true, true, true, true},
-    {"no relative moves", greenOnBlack, false, true, true, true, true, false},
-    {"eight colours, bright in bold", greenOnBlack, true, true, true, true, true, true},
-    {"no erasing in colour", greenOnBlack, false, false, true, true, true, true},
-    {"pair 0 in the terminal's own colours", CellLook{}, false, false, true, true, true, true},
-    {"placements only, no erasing", greenOnBlack, false, true, false, false, true, false},
-    {"relative moves, no line moves", greenOnBlack, false, true, true, false, true, true},
-    {"bold unsafe to move in", greenOnBlack, true, true, true, true, false, true},
+    {"xterm-like", ColourModel::Sixteen, true, true, true, true, true},
+    {"no relative moves", ColourModel::Sixteen, true, true, true, true, false},
+    {"eight colours, bright in bold", ColourModel::Eight, true, true, true, true, true},
+    {"no erasing in colour", ColourModel::Sixteen, false, true, true, true, true},
+    {"no colours, bright in bold", ColourModel::None, false, true, true, true, true},
+    {"placements only, no erasing", ColourModel::Sixteen, true, false, false, true, false},
+    {"relative moves, no line moves", ColourModel::Sixteen, true, true, false, true, true},
+    {"bold unsafe to move in", ColourModel::Eight, true, true, true, false, true},
 };
 
 void PrintTo(const TerminalKind& kind, std::ostream* out) {
     *out << kind.name;
+}
+
+// The SGR of an ANSI colour number, 0-15.
+std::string colourControl(int base, int colour) {
+    return colour < 8 ? csi("\x1b[%dm", base + colour) : csi("\x1b[%dm", base + 60 + colour - 8);
 }
 
 TerminalControls controlsFor(const TerminalKind& kind) {
@@ -331,7 +138,62 @@ TerminalControls controlsFor(const TerminalKind& kind) {
         controls.rowTo = nullptr;
     }
     controls.movesInBold = kind.movesInBold;
+    for (int colour = 0; colour < 16; ++colour) {
+        controls.foreground[static_cast<std::size_t>(colour)] =
+            kind.model == ColourModel::None
+                ? ""
+                : colourControl(30, foregroundColour(colour, kind.model).colour);
+    }
+    for (int colour = 0; colour < 8; ++colour) {
+        controls.background[static_cast<std::size_t>(colour)] =
+            kind.model == ColourModel::None
+                ? ""
+                : colourControl(40, backgroundColour(colour, kind.model));
+    }
+    if (kind.model == ColourModel::None) {
+        controls.plainColours.clear();
+    }
     return controls;
+}
+
+TerminalTraits traitsOf(const TerminalKind& kind) {
+    TerminalTraits traits;
+    traits.erasesInColour = kind.erasesInColour;
+    traits.movesInBold = kind.movesInBold;
+    traits.strictEdges = true;
+    return traits;
+}
+
+// A text-mode cell as a terminal of the model shows it.
+ShownCell shownOn(const Cell& cell, ColourModel model) {
+    ShownCell shown;
+    shown.glyph = std::string(1, static_cast<char>(cell.code));
+    const TerminalColour foreground = foregroundColour(cell.foreground, model);
+    if (model != ColourModel::None) {
+        shown.foreground = ShownColour::palette(foreground.colour);
+        shown.background = ShownColour::palette(backgroundColour(cell.background, model));
+    }
+    shown.attributes = foreground.bold ? testing::attribute::bold : 0;
+    return shown;
+}
+
+// Where the terminal does not show the image, in the looks of the model (a
+// blank only by its background); empty where it does.
+std::string mismatch(const TerminalModel& terminal, const ScreenImage& image, ColourModel model) {
+    for (int row = 0; row < screenRows; ++row) {
+        for (int column = 0; column < screenColumns; ++column) {
+            const ShownCell wanted = shownOn(image.at(row + 1, column + 1), model);
+            const ShownCell& shown = terminal.cell(row, column);
+            const bool same = wanted.glyph == " " && shown.glyph == " "
+                                  ? shown.background == wanted.background
+                                  : shown == wanted;
+            if (!same) {
+                return "row " + std::to_string(row + 1) + " column " + std::to_string(column + 1) +
+                       " shows " + describe(shown) + ", not " + describe(wanted);
+            }
+        }
+    }
+    return {};
 }
 
 // A changed screen: texts put, cut short and blanked, in the plain colours and
@@ -380,27 +242,38 @@ class WriterOnTerminalKinds : public ::testing::TestWithParam<TerminalKind> {};
 
 TEST_P(WriterOnTerminalKinds, FramesBringTheTerminalToEachNewImage) {
     const TerminalKind& kind = GetParam();
-    TestAppearance appearance(kind.resting, kind.eightColours);
+    const CellStyle style(kind.model, false);
+    const CellLook resting = style.look(Cell{' ', 2, 0});
+    const ShownCell restingShown = shownOn(Cell{' ', 2, 0}, kind.model);
     std::mt19937 random(20261224);
     for (int session = 0; session < 40; ++session) {
-        FrameWriter writer(controlsFor(kind), appearance, kind.resting);
-        ReplayTerminal terminal(kind.erasesInColour, kind.movesInBold);
+        TerminalModel terminal(screenRows, screenColumns, traitsOf(kind));
         ScreenImage shown = plainScreen();
         writeText(shown, 2, 18, "V A R N O");
-        terminal.show(shown, appearance);
-        // What ncurses drew last may have left the terminal's own colours.
+        {
+            // Another writer drew the screen before: the terminal's
+            // attributes are not known.
+            FrameWriter before(controlsFor(kind), style, resting);
+            std::string bytes;
+            before.writeWhole(shown, screenRows, screenColumns, bytes);
+            terminal.feed(bytes + "\x1b[1;7m");
+        }
+        FrameWriter writer(controlsFor(kind), style, resting);
         for (int frame = 0; frame < 6; ++frame) {
             const ScreenImage next = changedFrom(shown, random);
             std::string bytes;
             writer.write(next, changesBetween(shown, next), bytes);
-            terminal.replay(bytes);
-            std::string where;
-            ASSERT_TRUE(terminal.shows(next, appearance, where))
-                << kind.name << ", session " << session << ", frame " << frame << ": " << where;
-            ASSERT_EQ(terminal.row(), next.cursorRow - 1);
-            ASSERT_EQ(terminal.column(), next.cursorColumn - 1);
-            ASSERT_FALSE(terminal.waitsToWrap());
-            ASSERT_EQ(terminal.look(), kind.resting);
+            terminal.feed(bytes);
+            ASSERT_EQ(mismatch(terminal, next, kind.model), "")
+                << kind.name << ", session " << session << ", frame " << frame;
+            ASSERT_EQ(terminal.problems(), std::vector<std::string>{}) << kind.name;
+            ASSERT_EQ(terminal.scrolls(), 0);
+            ASSERT_EQ(terminal.cursorRow(), next.cursorRow - 1);
+            ASSERT_EQ(terminal.cursorColumn(), next.cursorColumn - 1);
+            ASSERT_FALSE(terminal.waitingToWrap());
+            ASSERT_EQ(terminal.pen().foreground, restingShown.foreground);
+            ASSERT_EQ(terminal.pen().background, restingShown.background);
+            ASSERT_EQ(terminal.pen().attributes, restingShown.attributes);
             shown = next;
         }
     }
@@ -418,8 +291,8 @@ class FrameWriterTest : public ::testing::Test {
         return bytes;
     }
 
-    TestAppearance appearance{greenOnBlack, false};
-    FrameWriter writer{xtermControls(), appearance, greenOnBlack};
+    CellStyle style{ColourModel::Sixteen, false};
+    FrameWriter writer{xtermControls(), style, greenOnBlack};
     ScreenImage shown = plainScreen();
 };
 
@@ -456,8 +329,8 @@ class ShortestFrames : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(ShortestFrames, TakeTheShortWay) {
     const FrameCase& c = GetParam();
-    TestAppearance appearance{greenOnBlack, false};
-    FrameWriter writer{xtermControls(), appearance, greenOnBlack};
+    CellStyle style{ColourModel::Sixteen, false};
+    FrameWriter writer{xtermControls(), style, greenOnBlack};
     ScreenImage before = plainScreen();
     writeText(before, c.row, c.column, c.before);
     // A first frame sets the look and leaves the cursor at row 1, column 1.
@@ -513,8 +386,8 @@ TEST_F(FrameWriterTest, DownTheSameColumnOnlyTheRowIsGiven) {
 }
 
 TEST(FrameWriterBold, GoesOffWithEveryAttributeAndTheColoursComeBack) {
-    TestAppearance appearance{greenOnBlack, true};
-    FrameWriter writer{xtermControls(), appearance, greenOnBlack};
+    CellStyle style{ColourModel::Eight, false};
+    FrameWriter writer{xtermControls(), style, greenOnBlack};
     ScreenImage before = plainScreen();
     std::string first;
     writer.write(before, {}, first);
@@ -531,11 +404,11 @@ TEST(FrameWriterBold, GoesOffWithEveryAttributeAndTheColoursComeBack) {
 // ESC [ ... m with parameters: not after a character set change, nor with
 // padding.
 TEST(FrameWriterAttributes, JoinOnlyPlainControlsWithParameters) {
-    TestAppearance appearance{greenOnBlack, true};
+    CellStyle style{ColourModel::Eight, false};
     TerminalControls controls = xtermControls();
     controls.plain = "\x1b(B\x1b[m";
     controls.background[1] = std::string("\x1b[41m") + '\0';
-    FrameWriter writer{controls, appearance, greenOnBlack};
+    FrameWriter writer{controls, style, greenOnBlack};
     ScreenImage before = plainScreen();
     std::string first;
     writer.write(before, {}, first);
@@ -571,11 +444,18 @@ void PrintTo(const RelativeCase& c, std::ostream* out) {
 class RelativeMoves : public ::testing::TestWithParam<RelativeCase> {};
 
 // A cell changed at one place, the cursor then at another: the move between
-// is the shortest the terminal has.
+// is the shortest the terminal has, and a placement is formatted only where
+// one is sent.
 TEST_P(RelativeMoves, TakeTheShortestMoveTheTerminalHas) {
     const RelativeCase& c = GetParam();
-    TestAppearance appearance{greenOnBlack, false};
-    FrameWriter writer{relativeControls(), appearance, greenOnBlack};
+    CellStyle style{ColourModel::Sixteen, false};
+    TerminalControls controls = relativeControls();
+    auto placements = std::make_shared<std::vector<std::pair<int, int>>>();
+    controls.cursorTo = [placements](int row, int column) {
+        placements->emplace_back(row + 1, column + 1);
+        return csi("\x1b[%d;%dH", row + 1, column + 1);
+    };
+    FrameWriter writer{controls, style, greenOnBlack};
     std::string first;
     writer.write(plainScreen(), {}, first);
     ScreenImage next = plainScreen();
@@ -583,8 +463,14 @@ TEST_P(RelativeMoves, TakeTheShortestMoveTheTerminalHas) {
     next.cursorRow = c.toRow;
     next.cursorColumn = c.toColumn;
     std::string bytes;
+    placements->clear();
     writer.write(next, {{c.fromRow, c.fromColumn}}, bytes);
     EXPECT_EQ(bytes, csi("\x1b[%d;%dH", c.fromRow, c.fromColumn) + "x" + c.bytes) << c.what;
+    std::vector<std::pair<int, int>> sent = {{c.fromRow, c.fromColumn}};
+    if (c.bytes.find('H') != std::string::npos) {
+        sent.emplace_back(c.toRow, c.toColumn);
+    }
+    EXPECT_EQ(*placements, sent) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -601,8 +487,8 @@ INSTANTIATE_TEST_SUITE_P(
         RelativeCase{"rows away: placed", 4, 30, 9, 5, "\x1b[9;5H"}));
 
 TEST(FrameWriterBlanks, BlankCellsKeepTheForegroundTheyDoNotShow) {
-    TestAppearance appearance{greenOnBlack, false};
-    FrameWriter writer{xtermControls(), appearance, greenOnBlack};
+    CellStyle style{ColourModel::Sixteen, false};
+    FrameWriter writer{xtermControls(), style, greenOnBlack};
     std::string first;
     writer.write(plainScreen(), {}, first);
     ScreenImage next = plainScreen();
@@ -614,6 +500,62 @@ TEST(FrameWriterBlanks, BlankCellsKeepTheForegroundTheyDoNotShow) {
     writer.write(next, {{3, 10}, {3, 11}, {3, 12}}, bytes);
     // The blank on blue keeps the white it does not show.
     EXPECT_EQ(bytes, "\x1b[3;10H\x1b[37;41mA \x1b[44m \x1b[32;40m");
+}
+
+// The notice on a terminal narrower than it: broken at blanks, a word
+// longer than a row cut, as many rows as the terminal has; never scrolled.
+TEST(FrameWriterNotice, BreaksAtBlanksOnANarrowTerminal) {
+    struct Case {
+        int rows;
+        int columns;
+        std::vector<std::string> shown;
+    };
+    const std::string notice = "VARNO needs a terminal of at least 80 columns and 25 rows";
+    const Case cases[] = {
+        {25, 57, {notice}},
+        {10, 40, {"VARNO needs a terminal of at least 80", "columns and 25 rows"}},
+        {10, 37, {"VARNO needs a terminal of at least 80", "columns and 25 rows"}},
+        {10, 36, {"VARNO needs a terminal of at least", "80 columns and 25 rows"}},
+        {10,
+         10,
+         {"VARNO", "needs a", "terminal", "of at", "least 80", "columns", "and 25", "rows"}},
+        {3, 10, {"VARNO", "needs a", "terminal"}},
+        {10, 4, {"VARN", "O", "need", "s a", "term", "inal", "of", "at", "leas", "t 80"}},
+    };
+    const CellStyle style{ColourModel::Sixteen, false};
+    // Lines of their own start rows of their own.
+    const std::string twoLines = "Too small\nMake it larger";
+    const Case twoLineCases[] = {
+        {5, 40, {"Too small", "Make it larger"}},
+        {5, 6, {"Too", "small", "Make", "it", "larger"}},
+    };
+    const auto check = [&](const std::string& text, const Case& c) {
+        FrameWriter writer{xtermControls(), style, greenOnBlack};
+        TerminalTraits traits;
+        traits.strictEdges = true;
+        TerminalModel terminal(c.rows, c.columns, traits);
+        std::string bytes;
+        writer.writeNotice(text, CellLook{7, 0, false}, c.rows, c.columns, bytes);
+        terminal.feed(bytes);
+        const std::string where = std::to_string(c.columns) + "x" + std::to_string(c.rows);
+        for (int row = 0; row < c.rows; ++row) {
+            std::string text = terminal.screen().rowText(row);
+            text.erase(text.find_last_not_of(' ') + 1);
+            const std::string wanted = row < static_cast<int>(c.shown.size())
+                                           ? c.shown[static_cast<std::size_t>(row)]
+                                           : "";
+            EXPECT_EQ(text, wanted) << where << " row " << row + 1;
+            EXPECT_EQ(terminal.cell(row, 0).background, ShownColour::palette(0)) << where;
+        }
+        EXPECT_EQ(terminal.problems(), std::vector<std::string>{}) << where;
+        EXPECT_EQ(terminal.scrolls(), 0) << where;
+    };
+    for (const Case& c : cases) {
+        check(notice, c);
+    }
+    for (const Case& c : twoLineCases) {
+        check(twoLines, c);
+    }
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 // The display: shows the program's 80 x 25 screen image when the program is
 // about to wait, or a notice while the terminal is too small. It alone
 // writes to the terminal, through the frame writer.
-#include <array>
 #include <optional>
 #include <string>
 
 #include "linux/display/TerminalSession.h"
 #include "linux/system/ProgramSignals.h"
 #include "platform/Terminal.h"
+#include "terminal/CellStyle.h"
 #include "terminal/ColourStyle.h"
 #include "terminal/FrameWriter.h"
 #include "terminal/PaintPlanner.h"
@@ -17,8 +17,10 @@
 namespace varno {
 
 constexpr const char* tooSmallNotice = "VARNO needs a terminal of at least 80 columns and 25 rows";
+// The notice's second line: how to go on.
+constexpr const char* tooSmallAdvice = "Make the window larger, or press Ctrl+C to quit";
 
-class TerminalDisplay : public Terminal, private CellAppearance {
+class TerminalDisplay : public Terminal {
   public:
     // Draws on the terminal set up by `session`, writing through it. With
     // unicode false (a locale that is not UTF-8) only the ASCII characters
@@ -49,19 +51,9 @@ class TerminalDisplay : public Terminal, private CellAppearance {
     // Paints the image: in full when the frame before it was dropped.
     void paint(const ScreenImage& image);
     void draw(const Paint& paint);
-    CellLook look(const Cell& cell) override;
-    void appendGlyph(const Cell& cell, std::string& out) const override;
-    // The bytes of a code page 437 character on this terminal (UTF-8 takes
-    // at most three for these).
-    struct Glyph {
-        char bytes[4] = {};
-        std::size_t length = 0;
-    };
-    Glyph glyphOf(std::uint8_t code) const;
 
-    bool unicode_;
+    CellStyle style_;
     const TerminalDescription& description_;
-    ColourModel model_;
     const ProgramSignals& signals_;
     TerminalSession& session_;
     // The frame drawn goes out with the session's end.
@@ -69,9 +61,6 @@ class TerminalDisplay : public Terminal, private CellAppearance {
     int rows_ = 0;
     int columns_ = 0;
     PaintPlanner planner_;
-    std::array<Glyph, 256> glyphs_{};
-    // Whether a foreground colour shows in bold, by its number.
-    std::array<bool, 16> boldForegrounds_{};
     std::optional<FrameWriter> writer_;
     std::string frame_;
 };

@@ -1,12 +1,18 @@
 #include "linux/display/TerminalSession.h"
 
+// Before term.h, whose macros (columns, lines) would rename words of them.
+#include "linux/display/TerminfoControls.h"
+#include "terminal/TerminalModes.h"
+
 // curses.h only declares use_env and use_extended_names, which live in the
 // terminfo library with setupterm.
 #include <curses.h>
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -36,34 +42,18 @@ termios rawModes(termios modes) {
     return modes;
 }
 
-// Why the description could not be read: the system's reason where it was
-// short of descriptors or memory, else the terminal type.
-std::string unreadableDescription(const std::string& type, int error, int saved) {
-    if (saved == EMFILE || saved == ENFILE || saved == ENOMEM) {
-        return "cannot read the description of the terminal \"" + type +
-               "\": " + std::strerror(saved);
+// The description's cursor strings, formatted and ready to send.
+CursorStrings cursorStringsOf(const TerminalDescription& description) {
+    CursorStrings strings;
+    if (const char* style = description.string(TermString::CursorStyle)) {
+        strings.underline = description.sendable(tiparm(style, blinkingUnderline));
+        strings.ownShape = description.sendable(tiparm(style, ownCursorShape));
     }
-    if (error == -1) {
-        return "no terminal descriptions (terminfo) are installed";
+    if (const char* colour = description.string(TermString::CursorColour)) {
+        strings.green = description.sendable(tiparm(colour, cursorGreen));
     }
-    return "cannot drive the terminal \"" + type + "\"";
-}
-
-// The bytes that leave the program's screen: attributes and colours off, the
-// cursor to the bottom left of a terminal of `rows` rows for the shell, the
-// modes off.
-std::string leaving(const TerminalDescription& description, int rows) {
-    std::string bytes = description.sendable(TermString::AttributesOff) +
-                        description.sendable(TermString::ColoursOff);
-    if (rows > 0) {
-        bytes += description.sendable(
-            tiparm(description.string(TermString::CursorAddress), rows - 1, 0));
-    }
-    for (TermString mode :
-         {TermString::AlternateScreenOff, TermString::KeypadOff, TermString::CursorVisible}) {
-        bytes += description.sendable(mode);
-    }
-    return bytes;
+    strings.ownColour = description.sendable(TermString::CursorColourReset);
+    return strings;
 }
 
 // How long the end waits for the terminal to take what is still unsent,
@@ -86,8 +76,17 @@ std::optional<std::string> TerminalSession::open() {
     const std::string name = type != nullptr ? type : "";
     int error = 0;
     errno = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
-        return unreadableDescription(name, error, errno);
+    if (type == nullptr || *type == '\0' || setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+        int reason = errno;
+        // What setupterm leaves in errno is its last try's; where the
+        // system opens no file at all (short of descriptors), that is why.
+        const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (probe < 0) {
+            reason = errno;
+        } else {
+            close(probe);
+        }
+        return unreadableDescription(type, error, reason);
     }
     description_ = readLoadedDescription(STDOUT_FILENO);
     if (description_.string(TermString::CursorAddress) == nullptr) {
@@ -105,14 +104,49 @@ std::optional<std::string> TerminalSession::open() {
                             TermString::CursorVisible}) {
         resume_ += description_.sendable(mode);
     }
+    // The PC's cursor, a blinking underline in the screen's green, where
+    // the terminal can show it and give its own back.
+    const CursorModes cursor =
+        cursorModesOf(cursorStringsOf(description_),
+                      terminfoColourModel(description_) != ColourModel::None, name);
+    resume_ += cursor.set;
+    cursorReset_ = cursor.reset;
     // (term.h makes names such as "lines" and "columns" macros.)
     int rowCount = 0;
     int columnCount = 0;
     terminalSize(rowCount, columnCount);
-    reset_ = leaving(description_, rowCount);
     unsent_ = resume_;
+    if (rowCount > 0 && columnCount > 0 && (rowCount < screenRows || columnCount < screenColumns)) {
+        // Asked once to become large enough, and its own size again at the
+        // end; a terminal that cannot ignores both.
+        unsent_ +=
+            windowSizeControl(std::max(rowCount, screenRows), std::max(columnCount, screenColumns));
+        sizeReset_ = windowSizeControl(rowCount, columnCount);
+    }
+    reset_ = leaving(rowCount);
     open_ = true;
     return std::nullopt;
+}
+
+std::string TerminalSession::leaving(int rows) const {
+    std::string bytes = description_.sendable(TermString::AttributesOff) +
+                        description_.sendable(TermString::ColoursOff) + cursorReset_;
+    // The screen cleared in the terminal's own colours before the alternate
+    // screen is left: where the terminal has none (GNU screen by default),
+    // nothing of the program's black stays behind. Without clear, the
+    // cursor goes to the bottom left for the shell.
+    const std::string clear = description_.sendable(TermString::ClearScreen);
+    if (!clear.empty()) {
+        bytes += clear;
+    } else if (rows > 0) {
+        bytes += description_.sendable(
+            tiparm(description_.string(TermString::CursorAddress), rows - 1, 0));
+    }
+    for (TermString mode :
+         {TermString::AlternateScreenOff, TermString::KeypadOff, TermString::CursorVisible}) {
+        bytes += description_.sendable(mode);
+    }
+    return bytes + sizeReset_;
 }
 
 void TerminalSession::send(std::string& frame) {
@@ -139,7 +173,7 @@ void TerminalSession::terminalSize(int& rowCount, int& columnCount) const {
 
 void TerminalSession::rowsChanged(int rows) {
     if (open_) {
-        loop_.signals().updateReset(leaving(description_, rows));
+        loop_.signals().updateReset(leaving(rows));
     }
 }
 

@@ -22,11 +22,14 @@ class TerminalSession {
 
     // Raw keys (Ctrl+C and Ctrl+Z are keys), CR kept apart from LF, no
     // echo, eight-bit input; the alternate screen, the keypad's application
-    // mode and the visible cursor, those sent with the first frame. Returns
-    // why the terminal cannot be driven, or nothing when it is ready.
+    // mode and the visible cursor, the PC's where the terminal can show it,
+    // and a terminal smaller than 80 x 25 asked to grow, those sent with the
+    // first frame. Returns why the terminal cannot be driven, or nothing
+    // when it is ready.
     std::optional<std::string> open();
-    // Puts the terminal back (modes off, cursor visible and at the bottom,
-    // the settings of before), in one write with what is still unsent;
+    // Puts the terminal back (its own cursor, visible, the screen cleared in
+    // its own colours, modes off, its own size, the settings of before), in
+    // one write with what is still unsent;
     // does nothing the second time. What waits for the terminal is given a
     // moment to go out first, unless the terminal has stopped reading or a
     // signal ends the program: then what it does not take at once is lost.
@@ -63,8 +66,16 @@ class TerminalSession {
     TerminalDescription description_;
     bool open_ = false;
     bool unicode_ = false;
+    // The bytes that leave the program's screen on a terminal of `rows`
+    // rows: attributes, colours and cursor the terminal's own, the screen
+    // cleared, the modes off, the window's own size again where it was
+    // asked to change.
+    std::string leaving(int rows) const;
+
     std::string reset_;
     std::string resume_;
+    std::string cursorReset_;
+    std::string sizeReset_;
     // The modes until the first frame, or the last frame until the end.
     std::string unsent_;
     termios shellModes_{};

@@ -2,14 +2,13 @@
 
 #include <term.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace varno {
 
 namespace {
 
-// Bold among the attributes a terminal cannot show with colours (ncv).
-constexpr int boldWithoutColour = 32;
 constexpr int textModeColours = 16;
 constexpr int backgroundColours = 8;
 
@@ -25,11 +24,18 @@ std::string formatted(const Padding& padding, const std::string& format, int fir
 }  // namespace
 
 ColourModel terminfoColourModel(const TerminalDescription& description) {
+    ColourSetting setting;
+    setting.colours = description.number(TermNumber::Colours);
     // RGB may be a flag, a number (bits a colour) or a string.
-    const bool rgb = description.flag(TermFlag::RgbFlag) ||
-                     description.number(TermNumber::RgbNumber) > 0 ||
-                     description.string(TermString::RgbString) != nullptr;
-    return colourModelOf(description.number(TermNumber::Colours), rgb);
+    setting.rgbValues = description.flag(TermFlag::RgbFlag) ||
+                        description.number(TermNumber::RgbNumber) > 0 ||
+                        description.string(TermString::RgbString) != nullptr;
+    setting.setsColours = description.string(TermString::SetForeground) != nullptr &&
+                          description.string(TermString::SetBackground) != nullptr;
+    setting.attributesWithoutColour = description.number(TermNumber::NoColourVideo);
+    setting.colourTerm = std::getenv("COLORTERM");
+    setting.noColour = std::getenv("NO_COLOR");
+    return colourModelOf(setting);
 }
 
 TerminalControls terminfoControls(const TerminalDescription& description, ColourModel model) {
@@ -50,7 +56,13 @@ TerminalControls terminfoControls(const TerminalDescription& description, Colour
         };
     }
     controls.carriageReturn = capability(TermString::CarriageReturn);
+    // A row down: cud1, or ind where shorter, which moves the same way off
+    // the bottom row (the writer never moves down from there).
     controls.lineDown = capability(TermString::CursorDown);
+    const std::string index = capability(TermString::ScrollForward);
+    if (!index.empty() && (controls.lineDown.empty() || index.size() < controls.lineDown.size())) {
+        controls.lineDown = index;
+    }
     controls.left = capability(TermString::CursorLeft);
     controls.right = capability(TermString::CursorRight);
     if (const char* cuf = description.string(TermString::ParmRight)) {
@@ -72,18 +84,21 @@ TerminalControls terminfoControls(const TerminalDescription& description, Colour
     controls.movesInBold = description.flag(TermFlag::MovesInAttributes);
     const char* setaf = description.string(TermString::SetForeground);
     const char* setab = description.string(TermString::SetBackground);
-    const int ncv = description.number(TermNumber::NoColourVideo);
-    const bool boldWithColours =
-        model != ColourModel::Eight || ncv <= 0 || (ncv & boldWithoutColour) == 0;
-    if (model != ColourModel::None && setaf != nullptr && setab != nullptr && boldWithColours) {
-        for (int colour = 0; colour < textModeColours; ++colour) {
-            controls.foreground[static_cast<std::size_t>(colour)] =
-                formatted(padding, setaf, foregroundColour(colour, model).colour);
-        }
-        for (int colour = 0; colour < backgroundColours; ++colour) {
-            controls.background[static_cast<std::size_t>(colour)] =
-                formatted(padding, setab, backgroundColour(colour, model));
-        }
+    for (int colour = 0; colour < textModeColours && model != ColourModel::None; ++colour) {
+        const int foreground = foregroundColour(colour, model).colour;
+        controls.foreground[static_cast<std::size_t>(colour)] =
+            model == ColourModel::StandardDirect
+                ? standardDirectControl(ColourLayer::Foreground, foreground)
+                : formatted(padding, setaf, foreground);
+    }
+    for (int colour = 0; colour < backgroundColours && model != ColourModel::None; ++colour) {
+        const int background = backgroundColour(colour, model);
+        controls.background[static_cast<std::size_t>(colour)] =
+            model == ColourModel::StandardDirect
+                ? standardDirectControl(ColourLayer::Background, background)
+                : formatted(padding, setab, background);
+    }
+    if (model != ColourModel::None) {
         controls.plainColours = capability(TermString::ColoursOff);
     }
     return controls;

@@ -7,7 +7,8 @@
 
 namespace varno {
 
-// The colour model of the description: its colors# and RGB capability.
+// The colour model of the description (colors#, RGB, setaf, setab, ncv) and
+// of the environment (COLORTERM, NO_COLOR).
 ColourModel terminfoColourModel(const TerminalDescription& description);
 
 // The controls of this terminal (the description must place the cursor).

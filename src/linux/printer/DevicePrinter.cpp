@@ -6,23 +6,29 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "linux/system/BoundedWrite.h"
 #include "printing/PrinterStatus.h"
 
 namespace varno {
 
-std::optional<PrinterFailureKind> DevicePrinter::open(std::string_view) {
+PrinterProblem DevicePrinter::problem(PrinterFailureKind kind, const std::string& why) const {
+    return {kind, path_ + ": " + why};
+}
+
+PrinterOutcome DevicePrinter::open(std::string_view) {
     close();
     fd_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd_ < 0) {
-        switch (errno) {
+        const int error = errno;
+        switch (error) {
             case ENOSPC:
-                return PrinterFailureKind::OutOfPaper;
+                return problem(PrinterFailureKind::OutOfPaper, std::strerror(error));
             case EIO:
-                return PrinterFailureKind::DeviceFault;
+                return problem(PrinterFailureKind::DeviceFault, std::strerror(error));
             default:
-                return PrinterFailureKind::DeviceUnavailable;
+                return problem(PrinterFailureKind::DeviceUnavailable, std::strerror(error));
         }
     }
     // A parallel port printer that is not ready then fails a write at once
@@ -30,14 +36,14 @@ std::optional<PrinterFailureKind> DevicePrinter::open(std::string_view) {
     ioctl(fd_, LPABORT, 1);
     if (auto failure = statusFailure()) {
         close();
-        return failure;
+        return problem(*failure, "the printer is not ready");
     }
     return std::nullopt;
 }
 
-std::optional<PrinterFailureKind> DevicePrinter::send(std::uint8_t byte) {
+PrinterOutcome DevicePrinter::send(std::uint8_t byte) {
     if (fd_ < 0) {
-        return PrinterFailureKind::DeviceUnavailable;
+        return problem(PrinterFailureKind::DeviceUnavailable, "not open");
     }
     const char character = static_cast<char>(byte);
     const int error =
@@ -46,9 +52,11 @@ std::optional<PrinterFailureKind> DevicePrinter::send(std::uint8_t byte) {
         return std::nullopt;
     }
     if (auto failure = statusFailure()) {
-        return failure;
+        return problem(*failure, "the printer stopped taking the report");
     }
-    return failureFromWriteError(error);
+    return problem(
+        failureFromWriteError(error),
+        error == EAGAIN ? "the printer did not take a character in time" : std::strerror(error));
 }
 
 void DevicePrinter::close() {

@@ -24,14 +24,16 @@ class DevicePrinter : public PrinterPort {
 
     // DeviceUnavailable when the device cannot be opened for writing; the
     // failure its status shows when it is not ready.
-    std::optional<PrinterFailureKind> open(std::string_view jobName) override;
+    PrinterOutcome open(std::string_view jobName) override;
     // A signal that asks the program to end cuts a write's wait short, and
     // so does a Ctrl+C (BreakTyped).
-    std::optional<PrinterFailureKind> send(std::uint8_t byte) override;
-    std::optional<PrinterFailureKind> endJob() override { return std::nullopt; }
+    PrinterOutcome send(std::uint8_t byte) override;
+    PrinterOutcome endJob() override { return std::nullopt; }
     void close() override;
 
   private:
+    // The failure, its reason naming the device.
+    PrinterProblem problem(PrinterFailureKind kind, const std::string& why) const;
     // The failure the printer's status shows, if it has a status to read.
     std::optional<PrinterFailureKind> statusFailure() const;
 

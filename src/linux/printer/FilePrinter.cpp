@@ -1,207 +1,31 @@
 #include "linux/printer/FilePrinter.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <utility>
-
-#include "linux/system/BoundedWrite.h"
 
 namespace varno {
 
-namespace {
+FilePrinter::FilePrinter(std::string path) : path_(std::move(path)), store_(path_) {}
 
-// Read and write for all, less the user's umask, as the shell's > makes it.
-constexpr mode_t newFileMode = 0666;
-// The permission bits a replacing file takes over from the file it replaces.
-constexpr mode_t permissionBits = 07777;
-
-std::string reason(int error) {
-    return std::strerror(error);
-}
-
-// The file a name leads to, symbolic links followed, or nothing.
-std::optional<std::string> realPath(const std::string& path) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (real == nullptr) {
-        return std::nullopt;
+PrinterOutcome FilePrinter::prepare(PrintingNotes&) {
+    if (std::optional<std::string> why = store_.prepare()) {
+        return PrinterProblem{PrinterFailureKind::DeviceUnavailable,
+                              "cannot print to " + path_ + ": " + *why};
     }
-    std::string out(real);
-    std::free(real);
-    return out;
-}
-
-}  // namespace
-
-std::optional<PrinterFailureKind> FilePrinter::open(std::string_view) {
-    close();
-    if (auto failure = hold()) {
-        return failure;
-    }
-    jobOpen_ = true;
     return std::nullopt;
 }
 
-std::optional<PrinterFailureKind> FilePrinter::hold() {
-    if (fd_ >= 0 && nameLeadsToHeldFile()) {
-        return std::nullopt;
+PrinterOutcome FilePrinter::deliver(const WholeReport& whole, PrintingNotes&) {
+    if (!store_.prepared()) {
+        return PrinterProblem{PrinterFailureKind::DeviceUnavailable, "no report under way"};
     }
-    release();
-    struct stat before {};
-    const bool existed = ::stat(path_.c_str(), &before) == 0;
-    // The path the user named is taken as it is, symbolic links included, as
-    // a shell's redirection takes it. It is never opened for reading, never
-    // made the controlling terminal, and a FIFO without a reader does not
-    // make the open wait; anything but a regular file is refused.
-    const int fd =
-        ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, newFileMode);
-    if (fd < 0) {
-        problems_.push_back("cannot print to " + path_ + ": " + reason(errno));
-        return PrinterFailureKind::DeviceUnavailable;
-    }
-    struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        problems_.push_back("cannot print to " + path_ + ": not a regular file");
-        return PrinterFailureKind::DeviceUnavailable;
-    }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(fd);
-        problems_.push_back(
-            "cannot print to " + path_ + ": " +
-            (error == EWOULDBLOCK ? "another program is printing into it" : reason(error)));
-        return PrinterFailureKind::DeviceUnavailable;
-    }
-    fd_ = fd;
-    createdEmpty_ = !existed;
-    return std::nullopt;
-}
-
-bool FilePrinter::nameLeadsToHeldFile() const {
-    struct stat named {};
-    struct stat held {};
-    return ::stat(path_.c_str(), &named) == 0 && fstat(fd_, &held) == 0 &&
-           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
-}
-
-std::optional<PrinterFailureKind> FilePrinter::send(std::uint8_t byte) {
-    if (!jobOpen_) {
-        return PrinterFailureKind::DeviceUnavailable;
-    }
-    text_.add(byte);
-    return std::nullopt;
-}
-
-std::optional<PrinterFailureKind> FilePrinter::endJob() {
-    if (!jobOpen_) {
-        return std::nullopt;
-    }
-    const std::string report = text_.finish();
-    close();
-    if (fd_ < 0 || !nameLeadsToHeldFile()) {
-        problems_.push_back("cannot write to " + path_ +
-                            ": the file was removed or renamed while the report was printed");
-        release();
-        return PrinterFailureKind::DeviceIoError;
-    }
-    if (std::optional<std::string> why = stored_ ? append(report) : replaceWith(report)) {
-        problems_.push_back("cannot write to " + path_ + ": " + *why);
-        return PrinterFailureKind::DeviceIoError;
+    const std::optional<std::string> why = store_.store(whole.text, stored_);
+    store_.drop();
+    if (why) {
+        return PrinterProblem{PrinterFailureKind::DeviceIoError,
+                              "cannot write to " + path_ + ": " + *why};
     }
     stored_ = true;
-    createdEmpty_ = false;
     return std::nullopt;
-}
-
-std::optional<std::string> FilePrinter::replaceWith(const std::string& report) {
-    // Beside the file itself, so that the rename replaces it, not a link to it.
-    const std::optional<std::string> target = realPath(path_);
-    if (!target) {
-        return reason(errno);
-    }
-    const std::size_t slash = target->rfind('/');
-    std::string temporary =
-        target->substr(0, slash + 1) + "." + target->substr(slash + 1) + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return reason(errno);
-    }
-    struct stat held {};
-    int error = 0;
-    if (fstat(fd_, &held) != 0 || fchmod(fd, held.st_mode & permissionBits) != 0) {
-        error = errno;
-    }
-    if (error == 0) {
-        error = writeAll(fd, report);
-    }
-    // The new file is locked before it takes the name: no other program
-    // finds it unlocked.
-    if (error == 0 && (fsync(fd) != 0 || flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-                       ::rename(temporary.c_str(), target->c_str()) != 0)) {
-        error = errno;
-    }
-    if (error != 0) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return reason(error);
-    }
-    ::close(fd_);
-    fd_ = fd;
-    return std::nullopt;
-}
-
-std::optional<std::string> FilePrinter::append(const std::string& report) {
-    const off_t end = lseek(fd_, 0, SEEK_END);
-    if (end < 0) {
-        return reason(errno);
-    }
-    int error = writeAll(fd_, report);
-    if (error == 0 && fsync(fd_) != 0) {
-        error = errno;
-    }
-    if (error == 0) {
-        return std::nullopt;
-    }
-    if (ftruncate(fd_, end) != 0) {
-        return reason(error) + ", and what was written of the report stays: " + reason(errno);
-    }
-    return reason(error);
-}
-
-void FilePrinter::close() {
-    jobOpen_ = false;
-    text_.discard();
-}
-
-void FilePrinter::release() {
-    if (fd_ < 0) {
-        return;
-    }
-    if (createdEmpty_ && nameLeadsToHeldFile()) {
-        if (const std::optional<std::string> target = realPath(path_)) {
-            ::unlink(target->c_str());
-        }
-    }
-    ::close(fd_);
-    fd_ = -1;
-    createdEmpty_ = false;
-}
-
-std::vector<std::string> FilePrinter::finish(bool unfinished) {
-    if (jobOpen_ && unfinished) {
-        problems_.push_back("the unfinished report was not printed into " + path_);
-        close();
-    } else {
-        endJob();
-    }
-    release();
-    return std::exchange(problems_, {});
 }
 
 }  // namespace varno

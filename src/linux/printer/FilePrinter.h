@@ -6,65 +6,46 @@
 // ending in its form feed begins the next one on a new page.
 //
 // A report is kept whole or not at all: it is collected while it is printed
-// and stored when it ends. The session's first report replaces the file (a
-// new file beside it, renamed into its place); later ones are appended, and
-// the file is cut back to its old length when that fails. A report cut off
-// never reaches the file. One program at a time prints into a file: it holds
-// an advisory lock (flock) on it from its first report to its end.
+// and stored when it ends (FileStore: the file as it was, or with the report
+// whole). The session's first report replaces the file; later ones are
+// appended. A report cut off never reaches the file. One program at a time
+// prints into a file: it holds an advisory lock (flock) on it from its first
+// report to its end.
 #include <sys/types.h>
 
 #include <string>
 #include <vector>
 
+#include "linux/printer/FileStore.h"
 #include "linux/printer/ReportFile.h"
-#include "printing/JobCollector.h"
 
 namespace varno {
 
 class FilePrinter : public ReportFile {
   public:
-    explicit FilePrinter(std::string path) : path_(std::move(path)) {}
+    explicit FilePrinter(std::string path);
     ~FilePrinter() override { release(); }
     FilePrinter(const FilePrinter&) = delete;
     FilePrinter& operator=(const FilePrinter&) = delete;
 
-    // Opens and locks the file, created when missing: DeviceUnavailable when
-    // it cannot be opened for writing, is not a regular file or another
-    // program holds it.
-    std::optional<PrinterFailureKind> open(std::string_view jobName) override;
-    // Collects the character; DeviceUnavailable with no job open.
-    std::optional<PrinterFailureKind> send(std::uint8_t byte) override;
+    // Opens and locks the file, and makes what storing the report needs:
+    // DeviceUnavailable when it cannot be opened for writing, is not a
+    // regular file, another program holds it, or its folder takes no file.
+    PrinterOutcome prepare(PrintingNotes& notes) override;
     // Stores the report whole: DeviceIoError, the file as it was before the
     // report, when it cannot be written or its name no longer leads to it.
-    std::optional<PrinterFailureKind> endJob() override;
-    // Drops the job after a failure, unwritten.
-    void close() override;
-
-    std::vector<std::string> finish(bool unfinished) override;
+    PrinterOutcome deliver(const WholeReport& report, PrintingNotes& notes) override;
+    // Nothing of a report reaches the file before its end: what its start
+    // made goes, unnamed.
+    void drop() override { store_.drop(); }
+    // Lets go of the file and its lock.
+    void release() override { store_.release(); }
 
   private:
-    // Keeps the file open and locked, or says why it cannot.
-    std::optional<PrinterFailureKind> hold();
-    // The held file is still the one the name leads to.
-    bool nameLeadsToHeldFile() const;
-    // The session's first report: a new file with the report alone, renamed
-    // into the place of the held one. Returns why it failed, or nothing.
-    std::optional<std::string> replaceWith(const std::string& report);
-    // A later report after the ones before.
-    std::optional<std::string> append(const std::string& report);
-    // Lets go of the file; a file this session created and never wrote a
-    // report into is removed.
-    void release();
-
     std::string path_;
-    int fd_ = -1;
-    // The held file was created by this session and holds no report yet.
-    bool createdEmpty_ = false;
+    FileStore store_;
     // A report has been stored: later ones are appended.
     bool stored_ = false;
-    bool jobOpen_ = false;
-    JobCollector text_;
-    std::vector<std::string> problems_;
 };
 
 }  // namespace varno

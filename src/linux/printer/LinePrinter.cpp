@@ -1,74 +1,76 @@
 #include "linux/printer/LinePrinter.h"
 
 #include <algorithm>
-#include <cstdlib>
+
+#include "platform/Failures.h"
 
 namespace varno {
 
 namespace {
 
-const char* const noPrinterText =
-    "no printer: no /dev/lp0 or /dev/usb/lp0 to write to, and no lp command on PATH; "
-    "install cups-client for lp, or print to a file with --print-to FILE";
+std::unique_ptr<ReportDestination> destinationFor(const PrinterSettings& settings,
+                                                  PrinterInterrupts& interrupts,
+                                                  const ProgramSignals& signals,
+                                                  CupsSpooler*& spooler) {
+    if (settings.printTo) {
+        return reportFileFor(*settings.printTo);
+    }
+    auto made = std::make_unique<CupsSpooler>(
+        interrupts, settings.spoolerModule, settings.spoolerWaits,
+        [&signals](const char* line) { signals.setCrashNotice(line); });
+    spooler = made.get();
+    return made;
+}
 
 }  // namespace
 
 PrinterSettings systemPrinterSettings(std::optional<std::string> printTo) {
     PrinterSettings settings;
-    const char* path = std::getenv("PATH");
-    settings.searchPath = path != nullptr ? path : "";
     settings.printTo = std::move(printTo);
     return settings;
 }
 
-LinePrinter::LinePrinter(PrinterSettings settings, EventLoop& loop)
+LinePrinter::LinePrinter(PrinterSettings settings, EventLoop& loop, Clock& clock)
     : settings_(std::move(settings)),
       loop_(loop),
-      spooler_(settings_.searchPath, loop, settings_.spoolerWaits) {
-    if (settings_.printTo) {
-        file_ = reportFileFor(*settings_.printTo);
-    }
-}
+      interrupts_(loop),
+      destination_(destinationFor(settings_, interrupts_, loop.signals(), spooler_)),
+      whole_(*destination_, clock,
+             [&signals = loop.signals()](const char* line) { signals.setCrashNotice(line); }) {}
 
-std::optional<PrinterFailureKind> LinePrinter::open(std::string_view jobName) {
+PrinterOutcome LinePrinter::open(std::string_view jobName) {
     close();
-    if (file_) {
-        if (auto failure = file_->open(jobName)) {
-            return failure;
+    if (!settings_.printTo) {
+        for (const std::string& path : settings_.devices) {
+            auto device = std::make_unique<DevicePrinter>(path, loop_, settings_.writeWait);
+            PrinterOutcome problem = device->open(jobName);
+            if (problem && problem->kind == PrinterFailureKind::DeviceUnavailable) {
+                continue;
+            }
+            if (problem) {
+                // The printer is there but not ready.
+                return problem;
+            }
+            device_ = std::move(device);
+            active_ = device_.get();
+            return std::nullopt;
         }
-        active_ = file_.get();
-        return std::nullopt;
     }
-    for (const std::string& path : settings_.devices) {
-        auto device = std::make_unique<DevicePrinter>(path, loop_, settings_.writeWait);
-        const std::optional<PrinterFailureKind> failure = device->open(jobName);
-        if (failure == PrinterFailureKind::DeviceUnavailable) {
-            continue;
-        }
-        if (failure) {
-            // The printer is there but not ready.
-            return failure;
-        }
-        device_ = std::move(device);
-        active_ = device_.get();
-        return std::nullopt;
+    if (PrinterOutcome problem = whole_.open(jobName)) {
+        return problem;
     }
-    if (auto failure = spooler_.open(jobName)) {
-        foundNoPrinter_ = foundNoPrinter_ || spooler_.missing();
-        return failure;
-    }
-    active_ = &spooler_;
+    active_ = &whole_;
     return std::nullopt;
 }
 
-std::optional<PrinterFailureKind> LinePrinter::send(std::uint8_t byte) {
+PrinterOutcome LinePrinter::send(std::uint8_t byte) {
     if (active_ == nullptr) {
-        return PrinterFailureKind::DeviceUnavailable;
+        return PrinterProblem{PrinterFailureKind::DeviceUnavailable, "no report under way"};
     }
     return active_->send(byte);
 }
 
-std::optional<PrinterFailureKind> LinePrinter::endJob() {
+PrinterOutcome LinePrinter::endJob() {
     if (active_ == nullptr) {
         return std::nullopt;
     }
@@ -85,20 +87,25 @@ void LinePrinter::close() {
 }
 
 std::vector<std::string> LinePrinter::finish(bool unfinished) {
-    std::vector<std::string> problems = spooler_.finish(unfinished && active_ == &spooler_);
-    if (file_) {
-        const std::vector<std::string> fileProblems = file_->finish(unfinished);
-        problems.insert(problems.end(), fileProblems.begin(), fileProblems.end());
+    // The program is ending: only a signal that comes from now on cuts the
+    // last hand-over short, and the spooler gets the quit wait.
+    interrupts_.fromNow();
+    if (spooler_ != nullptr) {
+        spooler_->programEnds();
+    }
+    std::vector<std::string> notes;
+    try {
+        notes = whole_.finish(unfinished);
+    } catch (const ProgramExit&) {
+        // What became of the report is among the notes; the program ends anyway.
+        notes = whole_.finish(true);
     }
     active_ = nullptr;
     device_.reset();
-    if (foundNoPrinter_) {
-        problems.push_back(noPrinterText);
-    }
     std::vector<std::string> once;
-    for (std::string& problem : problems) {
-        if (std::find(once.begin(), once.end(), problem) == once.end()) {
-            once.push_back(std::move(problem));
+    for (std::string& note : notes) {
+        if (std::find(once.begin(), once.end(), note) == once.end()) {
+            once.push_back(std::move(note));
         }
     }
     return once;

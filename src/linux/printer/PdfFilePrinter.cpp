@@ -1,18 +1,7 @@
 #include "linux/printer/PdfFilePrinter.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
 #include <utility>
-
-#include "printing/JobTitle.h"
 
 namespace varno {
 
@@ -20,15 +9,6 @@ namespace {
 
 constexpr std::size_t extensionLength = 4;  // ".pdf"
 constexpr const char* author = "VARNO " VARNO_VERSION;
-// Read and write for all, less the user's umask, as the shell's > makes it.
-constexpr mode_t newFileMode = 0666;
-
-std::tm localTimeNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
 
 }  // namespace
 
@@ -41,7 +21,7 @@ std::string pdfDocumentName(const std::string& path, int number) {
 }
 
 PdfFilePrinter::~PdfFilePrinter() {
-    dropTemporary();
+    release();
     if (fontsLoaded_) {
         std::string ignored;
         if (const PdfWriterEntries* writer = loadPdfWriter(writer_, ignored)) {
@@ -50,96 +30,98 @@ PdfFilePrinter::~PdfFilePrinter() {
     }
 }
 
-std::optional<PrinterFailureKind> PdfFilePrinter::open(std::string_view jobName) {
-    close();
-    const std::size_t slash = path_.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-    std::string temporary = folder + "." + name + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        problems_.push_back("cannot print to " + path_ + ": " + std::strerror(errno));
-        return PrinterFailureKind::DeviceUnavailable;
-    }
-    // The document gets the mode a new file gets, not the hidden file's 0600.
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (fchmod(fd, newFileMode & ~mask) != 0) {
-        problems_.push_back("cannot print to " + path_ + ": " + std::strerror(errno));
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return PrinterFailureKind::DeviceUnavailable;
-    }
-    ::close(fd);
-    temporary_ = std::move(temporary);
-    title_ = printJobTitle(jobName, localTimeNow());
-    return std::nullopt;
-}
-
-std::optional<PrinterFailureKind> PdfFilePrinter::send(std::uint8_t byte) {
-    if (temporary_.empty()) {
-        return PrinterFailureKind::DeviceUnavailable;
-    }
-    text_.add(byte);
-    return std::nullopt;
-}
-
-std::optional<PrinterFailureKind> PdfFilePrinter::endJob() {
-    if (temporary_.empty()) {
-        return std::nullopt;
-    }
-    const std::string report = text_.finish();
+PrinterOutcome PdfFilePrinter::prepare(PrintingNotes&) {
+    drop();
     const std::string document = pdfDocumentName(path_, written_ + 1);
     std::string why;
     const PdfWriterEntries* writer = loadPdfWriter(writer_, why);
     if (writer == nullptr) {
-        problems_.push_back("cannot write " + document + ": " + why);
-        close();
-        return PrinterFailureKind::DeviceIoError;
+        return PrinterProblem{PrinterFailureKind::DeviceUnavailable,
+                              "cannot print to " + document + ": " + why};
     }
+    auto store = std::make_unique<FileStore>(document);
+    if (std::optional<std::string> failed = store->prepare()) {
+        return PrinterProblem{PrinterFailureKind::DeviceUnavailable,
+                              "cannot print to " + document + ": " + *failed};
+    }
+    // An empty document written now into the file the report's goes to:
+    // the font, fontconfig's files and the file itself are found at the
+    // report's start, with the descriptors the end will have.
+    std::vector<std::string> ignored;
+    if (std::optional<std::string> failed = writeDocument(*writer, *store, "", "", ignored)) {
+        return PrinterProblem{PrinterFailureKind::DeviceUnavailable,
+                              "cannot print to " + document + ": " + *failed};
+    }
+    document_ = std::move(store);
+    return std::nullopt;
+}
+
+std::optional<std::string> PdfFilePrinter::writeDocument(const PdfWriterEntries& writer,
+                                                         const FileStore& store,
+                                                         std::string_view report,
+                                                         const std::string& title,
+                                                         std::vector<std::string>& said) {
     const auto created = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     fontsLoaded_ = true;
-    const auto keepReason = [](void* context, const char* reason) {
-        *static_cast<std::string*>(context) = reason;
+    const auto keep = [](void* context, const char* line) {
+        static_cast<std::vector<std::string>*>(context)->push_back(line);
     };
-    if (writer->writeReport(temporary_.c_str(), report.data(), report.size(), title_.c_str(),
-                            author, created.time_since_epoch().count(), keepReason, &why) != 0) {
-        problems_.push_back("cannot write " + document + ": " + why);
-        close();
-        return PrinterFailureKind::DeviceIoError;
+    const std::string into = store.contentPath();
+    if (writer.writeReport(into.c_str(), report.data(), report.size(), title.c_str(), author,
+                           created.time_since_epoch().count(), keep, &said) == 0) {
+        return std::nullopt;
     }
-    if (::rename(temporary_.c_str(), document.c_str()) != 0) {
-        problems_.push_back("cannot write " + document + ": " + std::strerror(errno));
-        close();
-        return PrinterFailureKind::DeviceIoError;
+    std::string why = said.empty() ? std::string("the PDF writer failed") : said.back();
+    // The writer names the file it wrote into, which only this program knows.
+    for (const char* verb : {"cannot write ", "cannot create "}) {
+        const std::string prefix = verb + into + ": ";
+        if (why.starts_with(prefix)) {
+            why.erase(0, prefix.size());
+        }
     }
-    temporary_.clear();
-    close();
+    return why;
+}
+
+PrinterOutcome PdfFilePrinter::deliver(const WholeReport& whole, PrintingNotes& notes) {
+    if (!document_) {
+        return PrinterProblem{PrinterFailureKind::DeviceUnavailable, "no report under way"};
+    }
+    const std::string document = pdfDocumentName(path_, written_ + 1);
+    std::string why;
+    const PdfWriterEntries* writer = loadPdfWriter(writer_, why);
+    // The writer says why it failed, and, when it wrote the document, what
+    // it took instead of what the system asked for (a paper, a font).
+    std::vector<std::string> said;
+    std::optional<std::string> failed =
+        writer == nullptr
+            ? std::optional(why)
+            : writeDocument(*writer, *document_, whole.text, std::string(whole.title), said);
+    if (!failed) {
+        for (const std::string& line : said) {
+            notes.push_back(document + ": " + line);
+        }
+        failed = document_->commit();
+    }
+    if (failed) {
+        drop();
+        return PrinterProblem{PrinterFailureKind::DeviceIoError,
+                              "cannot write " + document + ": " + *failed};
+    }
+    if (written_ == 0) {
+        first_ = std::move(document_);
+    }
+    drop();
     ++written_;
     return std::nullopt;
 }
 
-void PdfFilePrinter::close() {
-    dropTemporary();
-    text_.discard();
+void PdfFilePrinter::drop() {
+    document_.reset();
 }
 
-void PdfFilePrinter::dropTemporary() {
-    if (!temporary_.empty()) {
-        ::unlink(temporary_.c_str());
-        temporary_.clear();
-    }
-}
-
-std::vector<std::string> PdfFilePrinter::finish(bool unfinished) {
-    if (!temporary_.empty() && unfinished) {
-        problems_.push_back("the unfinished report was not printed: no " +
-                            pdfDocumentName(path_, written_ + 1) + " was written");
-        close();
-    } else {
-        endJob();
-    }
-    return std::exchange(problems_, {});
+void PdfFilePrinter::release() {
+    drop();
+    first_.reset();
 }
 
 }  // namespace varno

@@ -1,16 +1,17 @@
 #pragma once
 // Printed reports as PDF documents (--print-to FILE.pdf): each report of the
 // session a document of its own, FILE.pdf first, then FILE-2.pdf, FILE-3.pdf
-// and so on, on the system's default paper. A report is collected while it
-// is printed and written when it ends, into a hidden file beside its
-// document that is then renamed into place: a report cut off leaves no
-// document, and the one before at that name untouched.
+// and so on, on the system's default paper. A report is written when it
+// ends, into an unnamed file beside its document (FileStore) that then takes
+// the document's name: a report cut off leaves no document, and the one
+// before at that name untouched.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "linux/printer/FileStore.h"
 #include "linux/printer/PdfWriterModule.h"
 #include "linux/printer/ReportFile.h"
-#include "printing/JobCollector.h"
 
 namespace varno {
 
@@ -20,29 +21,30 @@ std::string pdfDocumentName(const std::string& path, int number);
 
 class PdfFilePrinter : public ReportFile {
   public:
-    // `writer` is the PDF writer module, loaded when the first document is
-    // written.
+    // `writer` is the PDF writer module, loaded when the first report begins.
     explicit PdfFilePrinter(std::string path, std::string writer = pdfWriterBesideProgram())
         : path_(std::move(path)), writer_(std::move(writer)) {}
     ~PdfFilePrinter() override;
     PdfFilePrinter(const PdfFilePrinter&) = delete;
     PdfFilePrinter& operator=(const PdfFilePrinter&) = delete;
 
-    // Creates the hidden file the document is written into:
-    // DeviceUnavailable when it cannot be created.
-    std::optional<PrinterFailureKind> open(std::string_view jobName) override;
-    // Collects the character; DeviceUnavailable with no job open.
-    std::optional<PrinterFailureKind> send(std::uint8_t byte) override;
-    // Writes the document and gives it its name: DeviceIoError when that
-    // fails, with nothing left behind.
-    std::optional<PrinterFailureKind> endJob() override;
-    // Drops the job after a failure, with its hidden file.
-    void close() override;
-
-    std::vector<std::string> finish(bool unfinished) override;
+    // Loads the PDF writer and makes the file the document is written into,
+    // the document's name locked: DeviceUnavailable when either cannot be.
+    PrinterOutcome prepare(PrintingNotes& notes) override;
+    // Writes the document, titled as the report, and gives it its name:
+    // DeviceIoError when that fails, with nothing left behind.
+    PrinterOutcome deliver(const WholeReport& report, PrintingNotes& notes) override;
+    // Drops the report, with the file its start made.
+    void drop() override;
+    // Lets go of FILE.pdf, held locked since it was written.
+    void release() override;
 
   private:
-    void dropTemporary();
+    // Writes the report as a document into the store's new content; why it
+    // failed, or nothing, and what the writer said of what stood in.
+    std::optional<std::string> writeDocument(const PdfWriterEntries& writer, const FileStore& store,
+                                             std::string_view report, const std::string& title,
+                                             std::vector<std::string>& said);
 
     std::string path_;
     std::string writer_;
@@ -51,11 +53,10 @@ class PdfFilePrinter : public ReportFile {
     // A document was written, or tried: cairo and fontconfig have loaded
     // what they keep, in the PDF writer module.
     bool fontsLoaded_ = false;
-    // The hidden file of the job under way, empty with none.
-    std::string temporary_;
-    std::string title_;
-    JobCollector text_;
-    std::vector<std::string> problems_;
+    // The document of the report under way, null with none.
+    std::unique_ptr<FileStore> document_;
+    // FILE.pdf once written, held locked to the end.
+    std::unique_ptr<FileStore> first_;
 };
 
 }  // namespace varno

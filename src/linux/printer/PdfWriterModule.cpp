@@ -1,10 +1,11 @@
 #include "linux/printer/PdfWriterModule.h"
 
 #include <dlfcn.h>
-#include <limits.h>
-#include <unistd.h>
 
 #include <map>
+#include <optional>
+
+#include "linux/printer/ProgramModule.h"
 
 namespace varno {
 
@@ -16,18 +17,16 @@ std::map<std::string, PdfWriterEntries> loaded;
 }  // namespace
 
 std::string pdfWriterBesideProgram() {
-    char program[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
-    if (length <= 0) {
-        return VARNO_PDF_MODULE_FROM_PROGRAM;
-    }
-    const std::string path(program, static_cast<std::size_t>(length));
-    return path.substr(0, path.rfind('/') + 1) + VARNO_PDF_MODULE_FROM_PROGRAM;
+    return moduleBesideProgram(VARNO_PDF_MODULE_FROM_PROGRAM, VARNO_PDF_MODULE_INSTALLED);
 }
 
 const PdfWriterEntries* loadPdfWriter(const std::string& path, std::string& why) {
     if (const auto known = loaded.find(path); known != loaded.end()) {
         return &known->second;
+    }
+    if (std::optional<std::string> fault = moduleFault(path, "the PDF writer")) {
+        why = *fault;
+        return nullptr;
     }
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {

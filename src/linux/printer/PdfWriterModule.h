@@ -12,12 +12,15 @@ struct PdfWriterEntries {
     VarnoReleasePdfFontCaches* releaseFontCaches;
 };
 
-// Where the program's PDF writer is: beside the running program, at the same
-// place relative to it in the build tree and once installed.
+// Where the program's PDF writer is: beside the running program (as
+// /proc/self/exe names it), at the same place relative to it in the build
+// tree and once installed; without /proc, in the install prefix the program
+// was built for.
 std::string pdfWriterBesideProgram();
 
 // The entry points of the module at `path`, loading it the first time; null,
-// with `why` set, when it cannot be loaded or lacks one.
+// with `why` set, when the path is not absolute, the file is not a whole
+// shared object (a segment beyond its end), it cannot be loaded or lacks one.
 const PdfWriterEntries* loadPdfWriter(const std::string& path, std::string& why);
 
 }  // namespace varno

@@ -9,17 +9,20 @@ namespace varno {
 // as not ready.
 constexpr std::chrono::milliseconds printerWriteWait{5000};
 
-// How long `lp` has, at a report's end, to take the whole job and end.
+// How long the print scheduler has, at a report's start, to say whether its
+// destination takes reports.
+constexpr std::chrono::milliseconds spoolerCheckWait{5000};
+
+// How long the print scheduler has, at a report's end, to take the whole
+// report and answer.
 constexpr std::chrono::milliseconds spoolerHandOverWait{5000};
 
-// How long the program waits, at its end, for an `lp` whose hand-over a
-// signal cut short, the ending of one that does not finish included.
+// How long the program waits, at its end, for the scheduler to take a report
+// complete then.
 constexpr std::chrono::milliseconds spoolerQuitWait{5000};
 
-// How long `lp` has to end after SIGTERM before it is killed.
-constexpr std::chrono::milliseconds spoolerEndGrace{300};
-
-// How often the program looks whether `lp` has ended meanwhile.
-constexpr std::chrono::milliseconds spoolerExitPollInterval{10};
+// How long the spooler's library waits at a time before the program looks
+// for a Ctrl+C, an ending signal and the time left.
+constexpr std::chrono::milliseconds spoolerWaitSlice{50};
 
 }  // namespace varno

@@ -6,16 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/PrinterPort.h"
+#include "printing/ReportDestination.h"
 
 namespace varno {
 
-class ReportFile : public PrinterPort {
-  public:
-    // At the end of the program: ends the job under way, or, `unfinished`,
-    // drops it unwritten. Why a report could not be written, one line each.
-    virtual std::vector<std::string> finish(bool unfinished) = 0;
-};
+class ReportFile : public ReportDestination {};
 
 // A PDF document a report when the name ends in ".pdf", in any case; the
 // reports' text otherwise.

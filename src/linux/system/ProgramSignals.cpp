@@ -25,7 +25,7 @@ constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRA
 // signals too): they ask the program to end as the termination signals do,
 // while that action is theirs.
 constexpr int endingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
-                                 SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR,    SIGSTKFLT};
+                                 SIGXCPU, SIGPOLL, SIGPWR,  SIGSTKFLT};
 constexpr int highestSignal = 65;
 
 // The signals that come from outside the program are held back and read
@@ -303,6 +303,8 @@ ProgramSignals::ProgramSignals() {
     terminationsReceived = 0;
     pendingResize = 0;
     install(SIGPIPE, SIG_IGN, 0);
+    // A file grown to its size limit: the write fails (EFBIG) and the report is rolled back.
+    install(SIGXFSZ, SIG_IGN, 0);
     const sigset_t queued = queuedSignals();
     // Held back first, so that none comes between: what comes waits on the
     // descriptor. The children get an empty mask before they start.
@@ -374,7 +376,7 @@ void ProgramSignals::terminalRestored() {
     terminalNeedsReset = 0;
 }
 
-void ProgramSignals::setCrashNotice(const char* line) const {
+void ProgramSignals::setCrashNotice(const char* line) {
     crashNotice.store(line);
 }
 

@@ -54,7 +54,7 @@ class ProgramSignals {
     // a crash ends the program while it is set, to
     // say what is lost with it; nullptr takes it away. The text stays in
     // place while it is set.
-    void setCrashNotice(const char* line) const;
+    static void setCrashNotice(const char* line);
 
     // Becomes readable when a signal has come; waits poll it with the keyboard.
     int wakeFd() const;

@@ -188,6 +188,9 @@ EntryPoint reportStart(Console& console, LoanWorksheet& loan) {
 // After any run-time failure: the printer message, a pause, a cleared screen and the
 // loan terms again. Every worksheet field keeps its value.
 EntryPoint printerFailureRecovery(Console& console) {
+    // A printed report that the failure cut off is not printed: a later
+    // printed run prints its whole report again.
+    console.dropPrintJob();
     console.moveCursor(11, 20);
     console.printText("PRINTER ERROR .... RETURN TO START ", Separator::Newline);
     console.pause(recoveryPause);

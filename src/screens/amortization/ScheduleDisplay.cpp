@@ -107,8 +107,6 @@ void pageBreak(Console& console) {
 
 // The prompt is drawn again on every pass; the key that ends the wait is dropped.
 EntryPoint endPause(Console& console) {
-    // The schedule has ended: its printed report is handed on now.
-    console.endPrintJob();
     for (;;) {
         blankLine(console, Channel::Screen);
         console.moveCursor(endPromptRow, endPromptColumn);

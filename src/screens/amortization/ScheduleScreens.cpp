@@ -69,11 +69,11 @@ EntryPoint scheduleStart(Console& console, LoanWorksheet& loan) {
     return showSchedule(console, loan, schedule);
 }
 
+namespace {
+
 // The selection under the schedule: continue from the ending balance, new
 // values, quit, or any other number.
-EntryPoint endSelection(Console& console, LoanWorksheet& loan) {
-    // The schedule has ended: its printed report is handed on now.
-    console.endPrintJob();
+EntryPoint selectionOutcome(Console& console, LoanWorksheet& loan) {
     // Row 18 is blanked from column 2 to column 75.
     console.moveCursor(selectionRow, selectionColumn);
     console.printText(selectionRowBlanks, Separator::Newline);
@@ -113,6 +113,16 @@ EntryPoint endSelection(Console& console, LoanWorksheet& loan) {
     }
     loan.schedule.pageLines = 0;
     return loan.schedule.balance == 0 ? EntryPoint::QuitProgram : EntryPoint::RunStart;
+}
+
+}  // namespace
+
+// The printed report ends once the selection has had its effect, the form
+// feed and header of a selection other than 1, 2 or 3 included.
+EntryPoint endSelection(Console& console, LoanWorksheet& loan) {
+    const EntryPoint next = selectionOutcome(console, loan);
+    console.endPrintJob();
+    return next;
 }
 
 }  // namespace varno

@@ -115,7 +115,6 @@ EntryPoint summaryBody(Console& console, LoanWorksheet& loan) {
             break;
         }
         if (code == minusKey) {
-            console.endPrintJob();
             return EntryPoint::MenuStart;
         }
         // Enter, every code below it or above the minus key (an extended key starts
@@ -194,7 +193,6 @@ EntryPoint payoffAdvice(Console& console, const std::function<void()>& fullReset
     // Row 12: the answer ends with Enter, whatever the prompt says, and is not kept.
     console.printText(" PRESS ANY KEY WHEN READY TO RESTART THE VARNO >>", Separator::Semicolon);
     console.promptedText();
-    console.endPrintJob();
     console.clearScreen();
     fullReset();
     return EntryPoint::ColdStart;

@@ -90,7 +90,6 @@ EntryPoint dateEntry(Console& console, LoanWorksheet& loan) {
 
     // Only the capital X leaves.
     if (answer == "X") {
-        console.endPrintJob();
         console.clearScreen();
         return EntryPoint::ColdStart;
     }

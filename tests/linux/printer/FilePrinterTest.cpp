@@ -3,6 +3,7 @@
 // report whole or not at all, one program at a time on a file, and a name
 // that no longer leads to the file told as a failure.
 #include "linux/printer/FilePrinter.h"
+#include "linux/printer/WholeReportFile.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -45,8 +46,7 @@ class FilePrinterTest : public ::testing::Test {
         }
     }
     // Opens a job, prints the text and ends the job.
-    static std::optional<PrinterFailureKind> printReport(PrinterPort& printer,
-                                                         const std::string& text) {
+    static PrinterOutcome printReport(PrinterPort& printer, const std::string& text) {
         if (auto failure = printer.open("")) {
             return failure;
         }
@@ -76,7 +76,7 @@ class FilePrinterTest : public ::testing::Test {
 TEST_F(FilePrinterTest, FirstReportReplacesTheFileAndLaterOnesAreAppended) {
     const auto path = dir_ / "report.txt";
     write(path, olderSession);
-    FilePrinter printer(path.string());
+    WholeReportFile<FilePrinter> printer(path.string());
     ASSERT_EQ(printer.open("FIRST"), std::nullopt);
     sendText(printer, "one \x9c\r\n\x0c\r\n");
     // Nothing reaches the file before the report ends.
@@ -95,8 +95,8 @@ TEST_F(FilePrinterTest, FileKeepsItsModeOrGetsTheOneTheUsersUmaskLeaves) {
     write(kept, olderSession);
     ASSERT_EQ(chmod(kept.c_str(), 0604), 0);
     const mode_t previous = umask(027);
-    FilePrinter keeping(kept.string());
-    FilePrinter creating((dir_ / "new.txt").string());
+    WholeReportFile<FilePrinter> keeping(kept.string());
+    WholeReportFile<FilePrinter> creating((dir_ / "new.txt").string());
     const auto keptPrinted = printReport(keeping, "a\r\n");
     const auto newPrinted = printReport(creating, "a\r\n");
     umask(previous);
@@ -114,7 +114,7 @@ TEST_F(FilePrinterTest, SymbolicLinkIsFollowedAndStaysALink) {
     const auto link = dir_ / "link.txt";
     write(target, olderSession);
     fs::create_symlink(target, link);
-    FilePrinter printer(link.string());
+    WholeReportFile<FilePrinter> printer(link.string());
     ASSERT_EQ(printReport(printer, "one\r\n"), std::nullopt);
     ASSERT_EQ(printReport(printer, "two\r\n"), std::nullopt);
     EXPECT_TRUE(printer.finish(false).empty());
@@ -132,11 +132,11 @@ TEST_F(FilePrinterTest, FileThatCannotBeOpenedIsDeviceUnavailableAndSaysWhy) {
         {(dir_ / "no-such-folder" / "report.txt").string(), "No such file or directory"},
         {dir_.string(), "Is a directory"},
         // Nobody reads it: the open must not wait for a reader.
-        {(dir_ / "fifo").string(), "No such device or address"},
+        {(dir_ / "fifo").string(), "it is a FIFO that nobody reads"},
         {"/dev/null", "not a regular file"},
     };
     for (const Case& c : cases) {
-        FilePrinter printer(c.path);
+        WholeReportFile<FilePrinter> printer(c.path);
         EXPECT_EQ(printer.open(""), PrinterFailureKind::DeviceUnavailable) << c.path;
         EXPECT_EQ(printer.send('x'), PrinterFailureKind::DeviceUnavailable) << c.path;
         EXPECT_EQ(printer.finish(false),
@@ -146,10 +146,10 @@ TEST_F(FilePrinterTest, FileThatCannotBeOpenedIsDeviceUnavailableAndSaysWhy) {
 
 TEST_F(FilePrinterTest, SecondProgramOnTheFileIsAPrinterFailureUntilTheFirstEnds) {
     const auto path = dir_ / "report.txt";
-    FilePrinter first(path.string());
+    WholeReportFile<FilePrinter> first(path.string());
     ASSERT_EQ(printReport(first, "first\r\n"), std::nullopt);
     // Between its reports the first still holds the file.
-    FilePrinter second(path.string());
+    WholeReportFile<FilePrinter> second(path.string());
     EXPECT_EQ(second.open(""), PrinterFailureKind::DeviceUnavailable);
     EXPECT_EQ(second.finish(false),
               std::vector<std::string>{"cannot print to " + path.string() +
@@ -158,7 +158,7 @@ TEST_F(FilePrinterTest, SecondProgramOnTheFileIsAPrinterFailureUntilTheFirstEnds
     EXPECT_EQ(read(path), "first\r\nmore\r\n");
     EXPECT_TRUE(first.finish(false).empty());
     // Once the first has ended, another session may print into it.
-    FilePrinter third(path.string());
+    WholeReportFile<FilePrinter> third(path.string());
     ASSERT_EQ(printReport(third, "third\r\n"), std::nullopt);
     EXPECT_TRUE(third.finish(false).empty());
     EXPECT_EQ(read(path), "third\r\n");
@@ -166,12 +166,12 @@ TEST_F(FilePrinterTest, SecondProgramOnTheFileIsAPrinterFailureUntilTheFirstEnds
 
 TEST_F(FilePrinterTest, SecondProcessOnTheFileIsRefusedToo) {
     const auto path = dir_ / "report.txt";
-    FilePrinter first(path.string());
+    WholeReportFile<FilePrinter> first(path.string());
     ASSERT_EQ(printReport(first, "first\r\n"), std::nullopt);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        FilePrinter second(path.string());
+        WholeReportFile<FilePrinter> second(path.string());
         _exit(second.open("") == PrinterFailureKind::DeviceUnavailable ? 0 : 1);
     }
     int status = 0;
@@ -207,7 +207,7 @@ TEST_F(FilePrinterTest, ReportCutOffLeavesTheFileAsItWasBeforeIt) {
         std::string expected = c.existed ? olderSession : "";
         std::vector<std::string> problems;
         {
-            FilePrinter printer(path.string());
+            WholeReportFile<FilePrinter> printer(path.string());
             if (c.reportBefore) {
                 ASSERT_EQ(printReport(printer, "whole\r\n\x0c"), std::nullopt);
                 expected = "whole\r\n\x0c";
@@ -221,11 +221,9 @@ TEST_F(FilePrinterTest, ReportCutOffLeavesTheFileAsItWasBeforeIt) {
         }
         EXPECT_EQ(fs::exists(path), c.existed || c.reportBefore);
         EXPECT_EQ(read(path), expected);
-        EXPECT_EQ(problems,
-                  c.cutAtTheEnd
-                      ? std::vector<std::string>{"the unfinished report was not printed into " +
-                                                 path.string()}
-                      : std::vector<std::string>{});
+        EXPECT_EQ(problems, std::vector<std::string>{
+                                c.cutAtTheEnd ? "the unfinished report was not printed"
+                                              : "a report cut off by a failure was not printed"});
         EXPECT_EQ(names(dir_).size(), fs::exists(path) ? 1u : 0u);
     }
 }
@@ -253,15 +251,31 @@ class FileSizeLimit {
     sighandler_t previousSignal_ = nullptr;
 };
 
+// The file's own writing, the whole report handed to it as the report's end
+// hands it over: a limit on the size of files then holds for the file alone.
+PrinterOutcome deliverTo(FilePrinter& file, const std::string& text) {
+    PrintingNotes notes;
+    if (PrinterOutcome problem = file.prepare(notes)) {
+        return problem;
+    }
+    return file.deliver({"title", text}, notes);
+}
+
 TEST_F(FilePrinterTest, ReportThatCannotBeWrittenLeavesTheFileAsItWasBeforeIt) {
     const auto path = dir_ / "report.txt";
     write(path, olderSession);
     FilePrinter printer(path.string());
     const std::string longReport(100, 'x');
+    const std::string why = "cannot write to " + path.string() + ": File too large";
+    const auto printReport = [](FilePrinter& file, const std::string& text) {
+        return deliverTo(file, text);
+    };
     {
         // The first report replaces the file: the new one cannot be written.
         FileSizeLimit limit(50);
-        EXPECT_EQ(printReport(printer, longReport + "\r\n"), PrinterFailureKind::DeviceIoError);
+        const PrinterOutcome problem = printReport(printer, longReport + "\r\n");
+        EXPECT_EQ(problem, PrinterFailureKind::DeviceIoError);
+        EXPECT_EQ(problem ? problem->reason : "", why);
     }
     EXPECT_EQ(read(path), olderSession);
     EXPECT_EQ(names(dir_), std::vector<std::string>{"report.txt"});
@@ -269,13 +283,13 @@ TEST_F(FilePrinterTest, ReportThatCannotBeWrittenLeavesTheFileAsItWasBeforeIt) {
     {
         // A later report is appended: what was written of it is cut off again.
         FileSizeLimit limit(50);
-        EXPECT_EQ(printReport(printer, longReport + "\r\n"), PrinterFailureKind::DeviceIoError);
+        const PrinterOutcome problem = printReport(printer, longReport + "\r\n");
+        EXPECT_EQ(problem, PrinterFailureKind::DeviceIoError);
+        EXPECT_EQ(problem ? problem->reason : "", why);
     }
     EXPECT_EQ(read(path), "first\r\n");
     ASSERT_EQ(printReport(printer, "second\r\n"), std::nullopt);
     EXPECT_EQ(read(path), "first\r\nsecond\r\n");
-    const std::string why = "cannot write to " + path.string() + ": File too large";
-    EXPECT_EQ(printer.finish(false), (std::vector<std::string>{why, why}));
 }
 
 // A real full file system, where this test may mount a small one.
@@ -291,7 +305,7 @@ TEST_F(FilePrinterTest, FullFileSystemLeavesTheFileAsItWasBeforeTheReport) {
     } unmount{mounted};
     const auto path = mounted / "report.txt";
     {
-        FilePrinter printer(path.string());
+        WholeReportFile<FilePrinter> printer(path.string());
         const std::string page(20'000, 'x');
         ASSERT_EQ(printReport(printer, page + "\r\n"), std::nullopt);
         const std::string report = read(path);
@@ -333,7 +347,7 @@ TEST_F(FilePrinterTest, NameThatNoLongerLeadsToTheFileIsAFailureAtTheReportsEnd)
         const auto folder = dir_ / "folder";
         fs::create_directory(folder);
         const auto path = folder / "report.txt";
-        FilePrinter printer(path.string());
+        WholeReportFile<FilePrinter> printer(path.string());
         ASSERT_EQ(printReport(printer, "first\r\n"), std::nullopt);
         ASSERT_EQ(printer.open(""), std::nullopt);
         sendText(printer, "second\r\n");

@@ -3,6 +3,7 @@
 // the report's pages and characters, the spooler job's title, the system's
 // paper; a report cut off or failed leaves no document and nothing hidden.
 #include "linux/printer/PdfFilePrinter.h"
+#include "linux/printer/WholeReportFile.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -181,9 +182,8 @@ class PdfFilePrinterTest : public ::testing::Test {
     }
 
     // Prints the report, code page 437, as the console sends it.
-    static std::optional<PrinterFailureKind> printReport(PrinterPort& printer,
-                                                         const std::string& name,
-                                                         const std::string& codes) {
+    static PrinterOutcome printReport(PrinterPort& printer, const std::string& name,
+                                      const std::string& codes) {
         if (auto failure = printer.open(name)) {
             return failure;
         }
@@ -249,7 +249,7 @@ TEST_P(PdfPaperTest, EachReportIsADocumentOfItsOwnWithItsPagesTitleAndPaper) {
     const std::string first = "\r\n\r\n  name \xdb" + highCodes() + "\r\n\x0c\r\nx\r\n\x0c\r\n";
     const std::string second = "second  report\r\n";
     const auto before = std::chrono::system_clock::now() - std::chrono::seconds(1);
-    PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
+    WholeReportFile<PdfFilePrinter> printer(path.string(), VARNO_PDF_WRITER);
     ASSERT_EQ(
         printReport(printer, "  b\x94rje \xc9\xcd\xbb \x80\x9c \xb0\xb1\xb2 \xe0\xe1 \xf1\xf8\xfd ",
                     first),
@@ -297,7 +297,7 @@ TEST_F(PdfFilePrinterTest, GoldenReportReadsBackPageForPage) {
     std::string golden = read(VARNO_GOLDEN_REPORT);
     ASSERT_FALSE(golden.empty());
     const auto path = dir_ / "golden.pdf";
-    PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
+    WholeReportFile<PdfFilePrinter> printer(path.string(), VARNO_PDF_WRITER);
     ASSERT_EQ(printReport(printer, "A. BORROWER", golden), std::nullopt);
     EXPECT_TRUE(printer.finish(false).empty());
     EXPECT_EQ(pdfInfo(path).at("Pages"), "11");
@@ -307,7 +307,7 @@ TEST_F(PdfFilePrinterTest, GoldenReportReadsBackPageForPage) {
 TEST_F(PdfFilePrinterTest, DocumentHasTheModeTheUsersUmaskLeaves) {
     const auto path = dir_ / "report.pdf";
     const mode_t previous = umask(027);
-    PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
+    WholeReportFile<PdfFilePrinter> printer(path.string(), VARNO_PDF_WRITER);
     const auto printed = printReport(printer, "", "a report\r\n");
     umask(previous);
     ASSERT_EQ(printed, std::nullopt);
@@ -321,18 +321,16 @@ TEST_F(PdfFilePrinterTest, ReportCutOffOrDroppedLeavesNoDocumentAndTheEarlierOne
         SCOPED_TRACE(cutAtTheEnd ? "cut off at the end" : "dropped after a failure");
         const auto path = dir_ / "report.pdf";
         std::ofstream(path) << "an older session's document";
-        PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
+        WholeReportFile<PdfFilePrinter> printer(path.string(), VARNO_PDF_WRITER);
         ASSERT_EQ(printer.open(""), std::nullopt);
         sendText(printer, "cut\r\nhal");
         if (!cutAtTheEnd) {
             printer.close();
         }
         const std::vector<std::string> problems = printer.finish(cutAtTheEnd);
-        EXPECT_EQ(problems,
-                  cutAtTheEnd
-                      ? std::vector<std::string>{"the unfinished report was not printed: no " +
-                                                 path.string() + " was written"}
-                      : std::vector<std::string>{});
+        EXPECT_EQ(problems, std::vector<std::string>{
+                                cutAtTheEnd ? "the unfinished report was not printed"
+                                            : "a report cut off by a failure was not printed"});
         EXPECT_EQ(names(), std::vector<std::string>{"report.pdf"});
         EXPECT_EQ(read(path), "an older session's document");
     }
@@ -340,47 +338,137 @@ TEST_F(PdfFilePrinterTest, ReportCutOffOrDroppedLeavesNoDocumentAndTheEarlierOne
 
 TEST_F(PdfFilePrinterTest, DocumentThatCannotBeWrittenIsAPrinterFailureWithItsReason) {
     const auto missing = dir_ / "no-such-folder" / "report.pdf";
-    PdfFilePrinter nowhere(missing.string(), VARNO_PDF_WRITER);
+    WholeReportFile<PdfFilePrinter> nowhere(missing.string(), VARNO_PDF_WRITER);
     EXPECT_EQ(nowhere.open(""), PrinterFailureKind::DeviceUnavailable);
-    EXPECT_EQ(nowhere.send('x'), PrinterFailureKind::DeviceUnavailable);
     EXPECT_EQ(nowhere.finish(false),
               std::vector<std::string>{"cannot print to " + missing.string() +
                                        ": No such file or directory"});
 
-    // The document may grow to 100 bytes only, as on a full file system.
+    // The document may grow so far only, as on a full file system: too
+    // little for an empty document fails at the heading, too little for the
+    // report at its end.
     const auto path = dir_ / "report.pdf";
-    PdfFilePrinter printer(path.string(), VARNO_PDF_WRITER);
+    WholeReportFile<PdfFilePrinter> printer(path.string(), VARNO_PDF_WRITER);
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
     const sighandler_t previousSignal = signal(SIGXFSZ, SIG_IGN);
+    std::string longReport;
+    for (int line = 0; line < 400; ++line) {
+        longReport += "line " + std::to_string(line) + " of a long report " + highCodes() + "\r\n";
+    }
     rlimit small = previous;
     small.rlim_cur = 100;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto failure = printReport(printer, "", "a report\r\n");
+    const auto atTheHeading = printer.open("");
+    small.rlim_cur = 8000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto atTheEnd = printReport(printer, "", longReport);
     setrlimit(RLIMIT_FSIZE, &previous);
     signal(SIGXFSZ, previousSignal);
-    EXPECT_EQ(failure, PrinterFailureKind::DeviceIoError);
+    EXPECT_EQ(atTheHeading, PrinterFailureKind::DeviceUnavailable);
+    EXPECT_EQ(atTheEnd, PrinterFailureKind::DeviceIoError);
     EXPECT_TRUE(names().empty());
     // The next report is the session's first document.
     ASSERT_EQ(printReport(printer, "", "next\r\n"), std::nullopt);
     EXPECT_EQ(names(), std::vector<std::string>{"report.pdf"});
-    const std::vector<std::string> problems = printer.finish(false);
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_TRUE(problems[0].starts_with("cannot write " + path.string() + ": ")) << problems[0];
-    EXPECT_NE(problems[0].find("File too large"), std::string::npos) << problems[0];
+    EXPECT_EQ(printer.finish(false),
+              (std::vector<std::string>{"cannot print to " + path.string() + ": File too large",
+                                        "cannot write " + path.string() + ": File too large"}));
 }
 
+// Found when the report begins, at its heading, not after the whole report.
 TEST_F(PdfFilePrinterTest, MissingPdfWriterIsAPrinterFailureWithItsReasonAndLeavesNoDocument) {
     const auto path = dir_ / "report.pdf";
     const auto writer = dir_ / "no-such-writer.so";
-    PdfFilePrinter printer(path.string(), writer.string());
-    EXPECT_EQ(printReport(printer, "", "a report\r\n"), PrinterFailureKind::DeviceIoError);
+    WholeReportFile<PdfFilePrinter> printer(path.string(), writer.string());
+    EXPECT_EQ(printer.open(""), PrinterFailureKind::DeviceUnavailable);
     const std::vector<std::string> problems = printer.finish(false);
     ASSERT_EQ(problems.size(), 1U);
-    EXPECT_EQ(problems[0].rfind("cannot write " + path.string() + ": " + writer.string(), 0), 0U)
+    EXPECT_EQ(problems[0].rfind("cannot print to " + path.string() + ": " + writer.string(), 0), 0U)
         << problems[0];
     EXPECT_NE(problems[0].find("No such file or directory"), std::string::npos) << problems[0];
     EXPECT_TRUE(names().empty());
+}
+
+// As for a text file: a second program on FILE.pdf is refused at its
+// heading, and the first one's document stays.
+TEST_F(PdfFilePrinterTest, SecondProgramOnTheDocumentIsRefusedUntilTheFirstEnds) {
+    const auto path = dir_ / "report.pdf";
+    std::ofstream(path) << "an older session's document";
+    WholeReportFile<PdfFilePrinter> first(path.string(), VARNO_PDF_WRITER);
+    ASSERT_EQ(printReport(first, "", "first\r\n"), std::nullopt);
+    const std::string firstDocument = read(path);
+    for (int round = 0; round < 2; ++round) {
+        WholeReportFile<PdfFilePrinter> second(path.string(), VARNO_PDF_WRITER);
+        EXPECT_EQ(second.open(""), PrinterFailureKind::DeviceUnavailable);
+        EXPECT_EQ(second.finish(false),
+                  std::vector<std::string>{"cannot print to " + path.string() +
+                                           ": another program is printing into it"});
+        // While the first writes its second document too.
+        if (round == 0) {
+            ASSERT_EQ(first.open(""), std::nullopt);
+        }
+    }
+    ASSERT_EQ(first.endJob(), std::nullopt);
+    EXPECT_EQ(read(path), firstDocument);
+    EXPECT_EQ(first.finish(false), std::vector<std::string>{});
+    WholeReportFile<PdfFilePrinter> third(path.string(), VARNO_PDF_WRITER);
+    EXPECT_EQ(third.open(""), std::nullopt);
+}
+
+// A module cut short would be mapped beyond its file's end (SIGBUS when
+// touched): it is refused before it is loaded, at the report's heading.
+TEST_F(PdfFilePrinterTest, BrokenPdfWriterIsRefusedBeforeItIsLoaded) {
+    const std::string module = read(VARNO_PDF_WRITER);
+    ASSERT_GT(module.size(), 40'000u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"cut to 4 KB", module.substr(0, 4096), "not a whole shared object (cut short)"},
+        {"cut to 40 KB", module.substr(0, 40'000), "not a whole shared object (cut short)"},
+        {"not a shared object", "#!/bin/sh\n", "not a whole shared object"},
+        {"empty", "", "not a whole shared object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto writer = dir_ / "broken.so";
+        std::ofstream(writer, std::ios::binary | std::ios::trunc) << c.bytes;
+        const auto path = dir_ / "report.pdf";
+        WholeReportFile<PdfFilePrinter> printer(path.string(), writer.string());
+        EXPECT_EQ(printer.open(""), PrinterFailureKind::DeviceUnavailable);
+        EXPECT_EQ(printer.finish(false),
+                  std::vector<std::string>{"cannot print to " + path.string() + ": " +
+                                           writer.string() + ": " + c.why});
+        fs::remove(writer);
+        EXPECT_TRUE(names().empty());
+    }
+    WholeReportFile<PdfFilePrinter> relative((dir_ / "report.pdf").string(),
+                                             "libexec/varno/varno-pdf.so");
+    EXPECT_EQ(relative.open(""), PrinterFailureKind::DeviceUnavailable);
+    EXPECT_EQ(relative.finish(false),
+              std::vector<std::string>{"cannot print to " + (dir_ / "report.pdf").string() +
+                                       ": the PDF writer libexec/varno/varno-pdf.so is not named "
+                                       "by an absolute path"});
+}
+
+// A paper file that is passed over is said, and the document is written on
+// libpaper's default paper.
+TEST_F(PdfFilePrinterTest, PaperFilePassedOverIsSaidAndTheDocumentWritten) {
+    unsetenv("PAPERSIZE");
+    setenv("PAPERCONF", "/dev/zero", 1);
+    const auto path = dir_ / "report.pdf";
+    WholeReportFile<PdfFilePrinter> printer(path.string(), VARNO_PDF_WRITER);
+    const auto printed = printReport(printer, "", "a report\r\n");
+    const std::vector<std::string> problems = printer.finish(false);
+    unsetenv("PAPERCONF");
+    EXPECT_EQ(printed, std::nullopt);
+    EXPECT_EQ(problems, std::vector<std::string>{path.string() +
+                                                 ": the paper file /dev/zero (PAPERCONF) was not "
+                                                 "read: not a regular file"});
+    EXPECT_EQ(names(), std::vector<std::string>{"report.pdf"});
 }
 
 }  // namespace

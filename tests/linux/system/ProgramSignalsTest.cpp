@@ -103,6 +103,21 @@ TEST(ProgramSignalsTest, TheFirstSignalDecidesAndEachIsCounted) {
     EXPECT_EQ(signals.terminationCount(), 2) << "a size change asks nothing to end";
 }
 
+// A file grown to its size limit makes the write fail instead of ending the
+// program, so that what was written of a report can be taken back.
+TEST(ProgramSignalsTest, IgnoresTheFileSizeLimitSignalUntilTheEnd) {
+    {
+        ProgramSignals signals;
+        signals.watchTerminal("", termios{}, "", termios{});
+        EXPECT_EQ(dispositionOf(SIGXFSZ), SIG_IGN);
+        raise(SIGXFSZ);
+        signals.drainWake();
+        EXPECT_EQ(signals.terminationSignal(), 0) << "nothing asks the program to end";
+        signals.terminalRestored();
+    }
+    EXPECT_EQ(dispositionOf(SIGXFSZ), SIG_DFL);
+}
+
 TEST(ProgramSignalsTest, LeavesASignalIgnoredAtTheStartIgnored) {
     signal(SIGUSR2, SIG_IGN);
     {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "screens/amortization/LoanRunTest.h"
+#include "support/KeyPrinting.h"
 
 namespace varno::testing {
 namespace {
@@ -141,6 +142,20 @@ TEST_F(TermsScreens, InsuranceIsAskedBeforeAZeroPrincipalIsRefused) {
     EXPECT_EQ(bells(), 0);
     EXPECT_EQ(row(13), zoneBlanks + escrowPrompt.substr(0, escrowPrompt.size() - 1));
     EXPECT_EQ(console.screen().cursorColumn(), 66);
+}
+
+// After Enter the line end is made from the row the cursor stands on: an
+// answer that wraps to row 12, ended after Home, puts the next question
+// below row 11's line end, not below the answer's last row.
+TEST_F(TermsScreens, AnswerEndedAfterHomeEndsTheLineFromTheCursorsRow) {
+    const std::string answer = "123456789012345678901234567890";
+    keys.type("01/01/1995\r" + answer).key(extendedKey(scan::Home)).type("\r");
+    EXPECT_EQ(runLoanScreens(EntryPoint::TermsStart), std::nullopt);
+    EXPECT_TRUE(rowHasAt(11, 15, principalPrompt + answer.substr(0, 22)));
+    // The answer's tail stays on row 12; the insurance question is on row 13.
+    EXPECT_EQ(row(12), answer.substr(22));
+    EXPECT_EQ(row(13), zoneBlanks + escrowPrompt.substr(0, escrowPrompt.size() - 1));
+    EXPECT_EQ(row(14), "");
 }
 
 TEST_F(TermsScreens, ZeroPrincipalStartsTheTermsAgain) {
