@@ -107,6 +107,12 @@ class SchedulerCall {
         }
         return cut_ != varno::spoolerNothingPending || timedOut_;
     }
+    // The whole report is sent: the scheduler's answer gets a wait of its
+    // own, as long as the hand-over's, still cut short by a break or a signal.
+    void awaitAnswer() {
+        deadline_ = Clock::now() + wait_;
+        timedOut_ = false;
+    }
     // A short last wait for the scheduler's answer, whatever cut the call.
     void allowGrace(milliseconds grace) {
         deadline_ = std::min(deadline_, Clock::now() + grace);
@@ -291,8 +297,12 @@ void deliver(const VarnoSpoolerCalls& calls, const std::string& destination,
         return;
     }
     call.crashNotice(sentAtCrash);
+    // A busy scheduler can take seconds to answer a whole request; a report
+    // reported lost that was queued would be printed twice.
+    call.awaitAnswer();
     ipp_t* response = cupsGetResponse(call.http(), resource.c_str());
     const int cut = call.cut();
+    const bool unanswered = call.timedOut();
     if (response == nullptr && cut != varno::spoolerEndingPending) {
         // The scheduler has the whole report: a last moment for its answer,
         // so that the user is told what became of it. A signal that asks the
@@ -320,8 +330,8 @@ void deliver(const VarnoSpoolerCalls& calls, const std::string& destination,
     if (response == nullptr) {
         const std::string unknown =
             "the print scheduler got the whole report but gave no answer (" +
-            std::string(call.timedOut() ? "none within " + secondsText(call.wait())
-                                        : cupsLastErrorString()) +
+            std::string(unanswered ? "none within " + secondsText(call.wait())
+                                   : cupsLastErrorString()) +
             "); it may be queued in " + destination + " (lpstat -o " + destination + " shows it)";
         if (cut != varno::spoolerNothingPending) {
             call.note(unknown);
