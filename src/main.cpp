@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -47,8 +46,6 @@ int main(int argc, char** argv) {
         return commandLine.exitStatus;
     }
 
-    // Only the character set is the locale's: numbers, dates and messages are the program's own.
-    std::setlocale(LC_CTYPE, "");
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         complain("needs an interactive terminal");
         return varno::exitCannotStart;
@@ -98,6 +95,7 @@ int main(int argc, char** argv) {
     varno::closePrivateOutput(output, STDOUT_FILENO);
     signals.endWithTheProcess();
     // A signal that came while the program ended ends it as that signal.
+    signals.drainWake();
     if (const int signal = signals.terminationSignal(); signal != 0) {
         status = varno::exitStatusForSignal(signal);
     }

@@ -8,7 +8,6 @@
 // terminfo library with setupterm.
 #include <curses.h>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
@@ -20,6 +19,7 @@
 #include <utility>
 
 #include "linux/display/TerminfoDescription.h"
+#include "linux/system/LocaleCharacterSet.h"
 
 namespace varno {
 
@@ -64,8 +64,7 @@ constexpr std::chrono::milliseconds silentTerminalAtEnd{100};
 }  // namespace
 
 std::optional<std::string> TerminalSession::open() {
-    const char* codeset = nl_langinfo(CODESET);
-    unicode_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+    unicode_ = charactersAreUtf8();
     if (tcgetattr(STDIN_FILENO, &shellModes_) != 0) {
         return std::string("cannot read the terminal settings: ") + std::strerror(errno);
     }

@@ -64,12 +64,13 @@ EventLoop::Woken EventLoop::pass(std::optional<SteadyTime> deadline, Waiter wait
         ::poll(watched, static_cast<nfds_t>(Named + named.size()), timeoutUntil(deadline));
     Woken woken;
     if (ready < 0) {
-        // A signal: its handler wrote to the self-pipe, seen at the next pass.
+        // A signal's handler ran (a continue queues a size change too): what
+        // it left is seen at the next pass.
         endIfAsked(waiter, endingsBefore);
         return woken;
     }
     if (watched[Wake].revents != 0) {
-        // Whoever waits for a signal looks at its flag, never at the pipe.
+        // Whoever waits for a signal looks at its flag, never at the queue.
         signals_.drainWake();
         endIfAsked(waiter, endingsBefore);
     }

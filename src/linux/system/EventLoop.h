@@ -2,7 +2,7 @@
 // The program's one wait. Every wait of the program (the keyboard's, its
 // pauses and tones, the printer's, the wait for the spooler, the end's wait
 // for the terminal) is this loop run until a deadline or an event: one
-// poll(2) over the terminal's input, the signals' self-pipe, the terminal's
+// poll(2) over the terminal's input, the signals' queue, the terminal's
 // output while bytes wait for it, and the descriptors the wait names. Each
 // pass serves what came: the output is written as far as the terminal takes
 // it, the input goes to the keyboard, a size change goes to the display (in

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -20,13 +22,21 @@ constexpr int terminationSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
 // A fault of the program itself (these may also be sent): always caught.
 constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 // The other signals whose default action ends the process (the real-time
-// signals too): caught while that action is theirs.
+// signals too): they ask the program to end as the termination signals do,
+// while that action is theirs.
 constexpr int endingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
                                  SIGXCPU, SIGPOLL, SIGPWR,  SIGSTKFLT};
 constexpr int highestSignal = 65;
 
+// The signals that come from outside the program are held back and read
+// from one descriptor by the loop (signalfd): no handler each, and nothing
+// runs at an awkward moment. A fault, a stop and a continue keep handlers,
+// which must act at once.
+int queueFd = -1;
+sigset_t maskBefore;
+bool masked = false;
+
 // Everything a signal handler touches: fixed storage, set before the handlers.
-int wakePipe[2] = {-1, -1};
 volatile sig_atomic_t pendingTermination = 0;
 volatile sig_atomic_t terminationsReceived = 0;
 volatile sig_atomic_t pendingResize = 0;
@@ -37,7 +47,7 @@ constexpr std::size_t resetCapacity = 512;
 // writes the one not in use and then switches, so that a handler always
 // finds a whole one.
 struct ResetBytes {
-    char bytes[resetCapacity];
+    char bytes[resetCapacity] = {};
     std::size_t length = 0;
 };
 ResetBytes resets[2];
@@ -53,28 +63,6 @@ volatile sig_atomic_t stopping = 0;
 std::atomic<const char*> crashNotice{nullptr};
 struct sigaction previous[highestSignal];
 bool installed[highestSignal] = {};
-
-void wake() {
-    const int saved = errno;
-    const char byte = 0;
-    [[maybe_unused]] ssize_t written = write(wakePipe[1], &byte, 1);
-    errno = saved;
-}
-
-void onTermination(int signal) {
-    if (pendingTermination == 0) {
-        pendingTermination = signal;
-    }
-    terminationsReceived = terminationsReceived + 1;
-    wake();
-}
-
-// The program's own: the display asks the terminal for its new size when it
-// next looks.
-void onResize(int) {
-    pendingResize = 1;
-    wake();
-}
 
 // Writes all of `bytes`, as far as the terminal takes them now.
 void writeTerminal(const char* bytes, std::size_t length) {
@@ -105,7 +93,8 @@ void keepReset(std::string_view reset) {
 
 // The program is back from a stop (SIGTSTP, or SIGSTOP that cannot be
 // caught): its line settings and modes again, whatever the shell left, and
-// the whole screen drawn afresh at the next look.
+// the whole screen drawn afresh at the next look. The size change it
+// stands for is queued too, which wakes the loop.
 void onContinue(int) {
     const int saved = errno;
     if (terminalNeedsReset != 0) {
@@ -113,7 +102,7 @@ void onContinue(int) {
         tcsetattr(STDIN_FILENO, TCSANOW, &programModesAtResume);
         writeTerminal(resumeBytes, resumeLength);
         pendingResize = 1;
-        wake();
+        raise(SIGWINCH);
     }
     errno = saved;
 }
@@ -145,11 +134,11 @@ void onStop(int signal) {
     errno = saved;
 }
 
-// A signal that ends the program at once, as a crash does. Only
-// async-signal-safe calls: the reset strings, the terminal settings, and the
-// signal again with the disposition it had before (the default, with its
-// status and core dump, or a sanitizer's report).
-void onEndingSignal(int signal) {
+// A fault that ends the program at once. Only async-signal-safe calls: the
+// reset strings, the terminal settings, and the signal again with the
+// disposition it had before (the default, with its status and core dump, or
+// a sanitizer's report).
+void onCrash(int signal) {
     if (crashing == 0) {
         crashing = 1;
         if (terminalNeedsReset != 0) {
@@ -186,23 +175,125 @@ void catchStop(int signal) {
     }
 }
 
-// SA_NODEFER: the signal raised again inside the handler takes effect at once.
-void catchEnding(int signal) {
-    install(signal, onEndingSignal, SA_NODEFER);
+// The signals as the program found them: those ignored (by whoever started
+// it), those with a handler (a library's: a profiler's SIGPROF) and those
+// held back.
+struct StartDispositions {
+    std::uint64_t ignored = 0;
+    std::uint64_t caught = 0;
+    std::uint64_t blocked = 0;
+};
+
+constexpr std::uint64_t bitOf(int signal) {
+    return std::uint64_t{1} << (signal - 1);
 }
 
-// Only a signal that would end the program now: one ignored by whoever
-// started it, or handled by a library (a profiler's SIGPROF), is left so.
-// The handler goes in with the same call that reads what was there, and the
-// rare disposition of someone else's is put back at once (the signal is held
-// back meanwhile).
-void catchIfEnding(int signal) {
-    catchEnding(signal);
-    const struct sigaction& before = previous[signal];
-    if ((before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL) {
-        sigaction(signal, &before, nullptr);
-        installed[signal] = false;
+// The mask after `name` ("SigIgn:") in the process's status, as hex.
+bool statusMask(std::string_view status, std::string_view name, std::uint64_t& mask) {
+    const std::size_t at = status.find(name);
+    if (at == std::string_view::npos) {
+        return false;
     }
+    std::size_t k = at + name.size();
+    while (k < status.size() && (status[k] == ' ' || status[k] == '\t')) {
+        ++k;
+    }
+    mask = 0;
+    std::size_t digits = 0;
+    for (; k < status.size() && digits < 16; ++k, ++digits) {
+        const char c = status[k];
+        const int value = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (value < 0) {
+            break;
+        }
+        mask = (mask << 4) | static_cast<std::uint64_t>(value);
+    }
+    return digits > 0;
+}
+
+// All signals at once from /proc/self/status; else each ending signal asked
+// for its disposition, and the mask as it is.
+StartDispositions startDispositions() {
+    StartDispositions start;
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char buffer[4096];
+        const ssize_t length = ::read(fd, buffer, sizeof buffer);
+        ::close(fd);
+        const std::string_view status(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+        if (statusMask(status, "SigBlk:", start.blocked) &&
+            statusMask(status, "SigIgn:", start.ignored) &&
+            statusMask(status, "SigCgt:", start.caught)) {
+            return start;
+        }
+        start = StartDispositions{};
+    }
+    const auto ask = [&start](int signal) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) != 0) {
+            return;
+        }
+        if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) {
+            (current.sa_handler == SIG_IGN ? start.ignored : start.caught) |= bitOf(signal);
+        }
+    };
+    for (int signal : endingSignals) {
+        ask(signal);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < highestSignal; ++signal) {
+        ask(signal);
+    }
+    sigset_t mask;
+    if (sigprocmask(SIG_BLOCK, nullptr, &mask) == 0) {
+        for (int signal = 1; signal < highestSignal; ++signal) {
+            if (sigismember(&mask, signal) == 1) {
+                start.blocked |= bitOf(signal);
+            }
+        }
+    }
+    return start;
+}
+
+// The signals the loop reads: the termination signals and the size
+// changes always, the other ending signals while their default action is
+// theirs (one ignored, handled by a library or held back at the start is
+// left so).
+sigset_t queuedSignals() {
+    sigset_t queued;
+    sigemptyset(&queued);
+    for (int signal : terminationSignals) {
+        sigaddset(&queued, signal);
+    }
+    sigaddset(&queued, SIGWINCH);
+    const StartDispositions start = startDispositions();
+    const auto addIfEnding = [&](int signal) {
+        if (((start.ignored | start.caught | start.blocked) & bitOf(signal)) == 0) {
+            sigaddset(&queued, signal);
+        }
+    };
+    for (int signal : endingSignals) {
+        addIfEnding(signal);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < highestSignal; ++signal) {
+        addIfEnding(signal);
+    }
+    return queued;
+}
+
+// What came on the queue: a size change, or a signal that asks the
+// program to end.
+void note(int signal) {
+    if (signal == SIGWINCH) {
+        pendingResize = 1;
+        return;
+    }
+    if (pendingTermination == 0) {
+        pendingTermination = signal;
+    }
+    terminationsReceived = terminationsReceived + 1;
 }
 
 }  // namespace
@@ -210,14 +301,19 @@ void catchIfEnding(int signal) {
 ProgramSignals::ProgramSignals() {
     pendingTermination = 0;
     terminationsReceived = 0;
-    if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        wakePipe[0] = wakePipe[1] = -1;
-    }
+    pendingResize = 0;
     install(SIGPIPE, SIG_IGN, 0);
     // A file grown to its size limit: the write fails (EFBIG) and the report is rolled back.
     install(SIGXFSZ, SIG_IGN, 0);
-    for (int signal : terminationSignals) {
-        install(signal, onTermination, SA_RESTART);
+    const sigset_t queued = queuedSignals();
+    // Held back first, so that none comes between: what comes waits on the
+    // descriptor. The children get an empty mask before they start.
+    masked = sigprocmask(SIG_BLOCK, &queued, &maskBefore) == 0;
+    queueFd = signalfd(-1, &queued, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (queueFd < 0 && masked) {
+        // No queue: the signals keep their default actions.
+        sigprocmask(SIG_SETMASK, &maskBefore, nullptr);
+        masked = false;
     }
 }
 
@@ -234,11 +330,15 @@ ProgramSignals::~ProgramSignals() {
             installed[signal] = false;
         }
     }
-    for (int& fd : wakePipe) {
-        if (fd >= 0) {
-            ::close(fd);
-            fd = -1;
-        }
+    // What waits on the queue is taken, not let loose with the mask.
+    drainWake();
+    if (masked) {
+        sigprocmask(SIG_SETMASK, &maskBefore, nullptr);
+        masked = false;
+    }
+    if (queueFd >= 0) {
+        ::close(queueFd);
+        queueFd = -1;
     }
 }
 
@@ -253,34 +353,14 @@ void ProgramSignals::watchTerminal(const std::string& reset, const termios& shel
     programModesAtResume = programModes;
     terminalNeedsReset = 1;
 
-    pendingResize = 0;
-    install(SIGWINCH, onResize, SA_RESTART);
     // A stop asked by kill or a job-control shell (Ctrl+Z itself is a
     // typed character).
     catchStop(SIGTSTP);
     install(SIGCONT, onContinue, SA_RESTART);
+    // SA_NODEFER: the signal raised again inside the handler takes effect at once.
     for (int signal : crashSignals) {
-        catchEnding(signal);
+        install(signal, onCrash, SA_NODEFER);
     }
-    // Held back while the handlers go in: one that comes meanwhile finds the
-    // disposition it is to have, not the handler for a moment in its place.
-    sigset_t held;
-    sigemptyset(&held);
-    for (int signal : endingSignals) {
-        sigaddset(&held, signal);
-    }
-    for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < highestSignal; ++signal) {
-        sigaddset(&held, signal);
-    }
-    sigset_t before;
-    sigprocmask(SIG_BLOCK, &held, &before);
-    for (int signal : endingSignals) {
-        catchIfEnding(signal);
-    }
-    for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < highestSignal; ++signal) {
-        catchIfEnding(signal);
-    }
-    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void ProgramSignals::updateReset(std::string_view reset) const {
@@ -301,12 +381,26 @@ void ProgramSignals::setCrashNotice(const char* line) {
 }
 
 int ProgramSignals::wakeFd() const {
-    return wakePipe[0];
+    return queueFd;
 }
 
 void ProgramSignals::drainWake() const {
-    char buffer[64];
-    while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
+    if (queueFd < 0) {
+        return;
+    }
+    signalfd_siginfo came[8];
+    for (;;) {
+        const ssize_t length = read(queueFd, came, sizeof came);
+        if (length < static_cast<ssize_t>(sizeof came[0])) {
+            return;
+        }
+        const std::size_t count = static_cast<std::size_t>(length) / sizeof came[0];
+        for (std::size_t k = 0; k < count; ++k) {
+            note(static_cast<int>(came[k].ssi_signo));
+        }
+        if (count < sizeof came / sizeof came[0]) {
+            return;
+        }
     }
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The signals of the program: those that ask it to end (SIGTERM, SIGHUP,
-// SIGQUIT, SIGINT) and the size changes of the terminal (SIGWINCH) are
-// noted and wake its waits through a self-pipe; a crash (SIGSEGV, SIGABRT,
-// SIGBUS, SIGFPE, SIGILL ...) and every other signal whose default action
-// ends the process (SIGUSR1, SIGALRM, SIGXCPU, the real-time signals ...)
-// put the terminal back with write(2) before the signal takes its course; a
-// stop puts it back too, and the program sets it again when continued.
+// SIGQUIT, SIGINT, and every other signal whose default action ends the
+// process: SIGUSR1, SIGALRM, SIGXCPU, the real-time signals ...) and the
+// size changes of the terminal (SIGWINCH) are held back and queued on one
+// descriptor that wakes the program's waits (signalfd); a crash (SIGSEGV,
+// SIGABRT, SIGBUS, SIGFPE, SIGILL ...) puts the terminal back with write(2)
+// before the signal takes its course; a stop puts it back too, and the
+// program sets it again when continued.
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,18 +17,19 @@ namespace varno {
 
 class ProgramSignals {
   public:
-    // Makes the self-pipe, ignores SIGPIPE (a printer pipe that breaks is a
-    // printer failure) and catches the signals that end the program.
+    // Ignores SIGPIPE (a printer pipe that breaks is a printer failure) and
+    // queues the signals that ask the program to end and the size changes.
+    // The signals queued are held back in every thread made after; a child
+    // process must clear its mask before it runs another program.
     ProgramSignals();
     // Puts every disposition back as it was, unless the process ends with it.
     ~ProgramSignals();
     ProgramSignals(const ProgramSignals&) = delete;
     ProgramSignals& operator=(const ProgramSignals&) = delete;
 
-    // Once the terminal is set up: SIGWINCH is noted (takeResize) and wakes
-    // the waits; a crash or another ending signal writes `reset` to the
-    // terminal and restores the terminal settings `shellModes`, then ends the
-    // program by the signal's default action (128 + N, a core where it dumps).
+    // Once the terminal is set up: a crash writes `reset` to the terminal and
+    // restores the terminal settings `shellModes`, then ends the program by
+    // the signal's default action (128 + N, a core where it dumps).
     // A stop (SIGTSTP) puts the terminal back the same way
     // first; on SIGCONT the settings `programModes` and the modes of `resume`
     // are set again and the next look finds a size change (the whole screen).
@@ -49,19 +51,20 @@ class ProgramSignals {
     // put back one by one.
     void endWithTheProcess() { endsWithTheProcess_ = true; }
     // A line written to standard error (after the terminal is put back) when
-    // a crash or another ending signal ends the program while it is set, to
+    // a crash ends the program while it is set, to
     // say what is lost with it; nullptr takes it away. The text stays in
     // place while it is set.
     static void setCrashNotice(const char* line);
 
     // Becomes readable when a signal has come; waits poll it with the keyboard.
     int wakeFd() const;
-    // Empties the self-pipe.
+    // Takes what came on it: the flags below are set from it.
     void drainWake() const;
     // Whether the terminal changed its size since the last call; any code
-    // may ask, at any moment (the flag is set by the handler, kept until taken).
+    // may ask, at any moment (the flag is kept until taken; a size change
+    // counts once a wait has taken it, or drainWake).
     bool takeResize() const;
-    // The signal that asked the program to end, or 0.
+    // The signal that asked the program to end, or 0 (as taken by drainWake).
     int terminationSignal() const;
     // How many signals that ask the program to end have come, so that a wait
     // can tell whether one came while it waited.

@@ -72,6 +72,8 @@ std::string DisplayOnPty::present(const ScreenImage& image) {
 std::string DisplayOnPty::resize(int rows, int columns) {
     setSize(rows, columns);
     raise(SIGWINCH);
+    // As a wait of the program's loop takes it.
+    signals_.drainWake();
     return captured([&] { display_->followSize(); });
 }
 

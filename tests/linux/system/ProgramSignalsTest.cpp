@@ -1,11 +1,13 @@
-// The signals that end the program without its own end: the terminal's reset
-// is written first and the signal then ends it by its default action; a
-// signal the program was started with ignored, or that a library handles,
-// is left as it was.
+// The signals of the program: a crash writes the terminal's reset and the
+// signal then ends it by its default action; every other signal whose
+// default action ends a process waits on the queue the loop reads and asks
+// the program to end; a signal the program was started with ignored, or
+// that a library handles, is left as it was.
 #include "linux/system/ProgramSignals.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -13,6 +15,8 @@
 #include <unistd.h>
 
 #include <string>
+
+#include "platform/Failures.h"
 
 namespace varno {
 namespace {
@@ -23,6 +27,18 @@ void (*dispositionOf(int signal))(int) {
     return current.sa_handler;
 }
 
+bool blocked(int signal) {
+    sigset_t mask;
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+    return sigismember(&mask, signal) == 1;
+}
+
+// Whether the queue woke a wait within a moment, as the loop's poll sees it.
+bool queueWakes(const ProgramSignals& signals) {
+    pollfd wake{signals.wakeFd(), POLLIN, 0};
+    return poll(&wake, 1, 1000) == 1;
+}
+
 // The reset goes to standard output; the death test reads standard error.
 void watchWithResetOnStandardError(ProgramSignals& signals) {
     dup2(STDERR_FILENO, STDOUT_FILENO);
@@ -31,9 +47,9 @@ void watchWithResetOnStandardError(ProgramSignals& signals) {
     signals.watchTerminal("<terminal reset>", modes, "<modes again>", modes);
 }
 
-class EndingSignal : public ::testing::TestWithParam<int> {};
+class CrashSignal : public ::testing::TestWithParam<int> {};
 
-TEST_P(EndingSignal, WritesTheResetAndEndsTheProgramByItsDefaultAction) {
+TEST_P(CrashSignal, WritesTheResetAndEndsTheProgramByItsDefaultAction) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -44,8 +60,48 @@ TEST_P(EndingSignal, WritesTheResetAndEndsTheProgramByItsDefaultAction) {
         ::testing::KilledBySignal(GetParam()), "<terminal reset>");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
-                         ::testing::Values(SIGUSR1, SIGALRM, SIGPWR, SIGRTMIN + 1));
+// (In the sanitizer build SIGSEGV, SIGBUS and SIGFPE are the sanitizer's.)
+INSTANTIATE_TEST_SUITE_P(Signals, CrashSignal, ::testing::Values(SIGABRT, SIGTRAP, SIGSYS, SIGILL));
+
+class QueuedSignal : public ::testing::TestWithParam<int> {};
+
+// The process goes on (the test would die with it otherwise): the signal
+// wakes the waits and asks the program to end with 128 + N.
+TEST_P(QueuedSignal, WakesTheWaitsAndAsksTheProgramToEnd) {
+    ProgramSignals signals;
+    signals.watchTerminal("", termios{}, "", termios{});
+    raise(GetParam());
+    ASSERT_TRUE(queueWakes(signals));
+    EXPECT_EQ(signals.terminationSignal(), 0) << "not before a wait took it";
+    signals.drainWake();
+    EXPECT_EQ(signals.terminationSignal(), GetParam());
+    EXPECT_EQ(signals.terminationCount(), 1);
+    try {
+        signals.checkTermination();
+        ADD_FAILURE() << "no ProgramExit";
+    } catch (const ProgramExit& exit) {
+        EXPECT_EQ(exit.status(), 128 + GetParam());
+    }
+    signals.terminalRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QueuedSignal,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGALRM, SIGPWR,
+                                           SIGRTMIN + 1, SIGRTMAX));
+
+TEST(ProgramSignalsTest, TheFirstSignalDecidesAndEachIsCounted) {
+    ProgramSignals signals;
+    raise(SIGUSR1);
+    raise(SIGTERM);
+    signals.drainWake();
+    EXPECT_EQ(signals.terminationCount(), 2);
+    EXPECT_NE(signals.terminationSignal(), 0);
+    raise(SIGWINCH);
+    signals.drainWake();
+    EXPECT_TRUE(signals.takeResize());
+    EXPECT_FALSE(signals.takeResize());
+    EXPECT_EQ(signals.terminationCount(), 2) << "a size change asks nothing to end";
+}
 
 // A file grown to its size limit makes the write fail instead of ending the
 // program, so that what was written of a report can be taken back.
@@ -54,6 +110,10 @@ TEST(ProgramSignalsTest, IgnoresTheFileSizeLimitSignalUntilTheEnd) {
         ProgramSignals signals;
         signals.watchTerminal("", termios{}, "", termios{});
         EXPECT_EQ(dispositionOf(SIGXFSZ), SIG_IGN);
+        raise(SIGXFSZ);
+        signals.drainWake();
+        EXPECT_EQ(signals.terminationSignal(), 0) << "nothing asks the program to end";
+        signals.terminalRestored();
     }
     EXPECT_EQ(dispositionOf(SIGXFSZ), SIG_DFL);
 }
@@ -63,21 +123,49 @@ TEST(ProgramSignalsTest, LeavesASignalIgnoredAtTheStartIgnored) {
     {
         ProgramSignals signals;
         signals.watchTerminal("", termios{}, "", termios{});
-        signals.terminalRestored();
         EXPECT_EQ(dispositionOf(SIGUSR2), SIG_IGN);
+        EXPECT_FALSE(blocked(SIGUSR2));
+        raise(SIGUSR2);
+        signals.drainWake();
+        EXPECT_EQ(signals.terminationSignal(), 0);
+        signals.terminalRestored();
     }
     signal(SIGUSR2, SIG_DFL);
 }
 
-TEST(ProgramSignalsTest, PutsEveryDispositionBackAtTheEnd) {
+volatile sig_atomic_t libraryHandlerRan = 0;
+
+TEST(ProgramSignalsTest, LeavesALibrarysHandlerToIt) {
+    libraryHandlerRan = 0;
+    signal(SIGVTALRM, [](int) { libraryHandlerRan = 1; });
     {
         ProgramSignals signals;
         signals.watchTerminal("", termios{}, "", termios{});
-        EXPECT_NE(dispositionOf(SIGUSR1), SIG_DFL);
-        EXPECT_NE(dispositionOf(SIGVTALRM), SIG_DFL);
+        raise(SIGVTALRM);
+        EXPECT_EQ(libraryHandlerRan, 1);
+        signals.drainWake();
+        EXPECT_EQ(signals.terminationSignal(), 0);
+        signals.terminalRestored();
     }
-    EXPECT_EQ(dispositionOf(SIGUSR1), SIG_DFL);
-    EXPECT_EQ(dispositionOf(SIGVTALRM), SIG_DFL);
+    signal(SIGVTALRM, SIG_DFL);
+}
+
+TEST(ProgramSignalsTest, PutsTheMaskAndTheHandlersBackAtTheEnd) {
+    {
+        ProgramSignals signals;
+        signals.watchTerminal("", termios{}, "", termios{});
+        EXPECT_TRUE(blocked(SIGUSR1));
+        EXPECT_TRUE(blocked(SIGRTMIN));
+        EXPECT_NE(dispositionOf(SIGABRT), SIG_DFL);
+        // Still on the queue when it goes: taken, not let loose on the process.
+        raise(SIGUSR1);
+        signals.terminalRestored();
+    }
+    EXPECT_FALSE(blocked(SIGUSR1));
+    EXPECT_FALSE(blocked(SIGRTMIN));
+    EXPECT_FALSE(blocked(SIGTERM));
+    EXPECT_EQ(dispositionOf(SIGABRT), SIG_DFL);
+    EXPECT_EQ(dispositionOf(SIGTSTP), SIG_DFL);
 }
 
 std::string readAll(int fd) {
