@@ -27,19 +27,23 @@ wait_for_cupsd() {
     return 1
 }
 
-# Job files are kept after printing, so the raw queue's jobs can be read back.
+# Job files are kept after printing, so the raw queue's jobs can be read back;
+# and no limit on the number of jobs kept: at the scheduler's default of 500,
+# the jobs of earlier runs make it purge old ones while a test's is handed over.
 conf=/etc/cups/cupsd.conf
-if ! grep -qx "PreserveJobFiles Yes" "$conf"; then
-    sed -i '/^PreserveJobFiles /d' "$conf"
-    echo "PreserveJobFiles Yes" >> "$conf"
-    restart=yes
-fi
+for setting in "PreserveJobFiles Yes" "MaxJobs 0"; do
+    if ! grep -qx "$setting" "$conf"; then
+        sed -i "/^${setting%% *} /d" "$conf"
+        echo "$setting" >> "$conf"
+        restart=yes
+    fi
+done
 
 if ! scheduler_running; then
     /usr/sbin/cupsd
 elif [ "${restart:-}" = yes ]; then
     # cupsctl makes the running scheduler read its configuration again.
-    cupsctl PreserveJobFiles=Yes
+    cupsctl PreserveJobFiles=Yes MaxJobs=0
 fi
 wait_for_cupsd
 
@@ -49,4 +53,6 @@ lpadmin -p varno-raw -E -v file:/dev/null -m raw 2>/dev/null
 ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n 1)
 lpadmin -p varno-pdf -E -v cups-pdf:/ -P "$ppd" 2>/dev/null
 wait_for_cupsd
+# Each run starts from empty test queues: the jobs of earlier runs go.
+cancel -a -x varno-raw varno-pdf 2>/dev/null || true
 lpstat -p varno-raw -p varno-pdf
