@@ -33,6 +33,9 @@ install(FILES ${varno_packaging_out}/varno.1.gz DESTINATION ${CMAKE_INSTALL_MAND
 # (A new install folder is named in InstallFolders.cmake too.)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/varno.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME varno)
+# Only the package carries lintian's overrides (a tag it gives wrongly, with why).
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME varno COMPONENT debian EXCLUDE_FROM_ALL)
 # Only the package carries the copyright file and the changelog.
 install(FILES ${varno_packaging_out}/copyright ${varno_packaging_out}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
