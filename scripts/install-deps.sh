@@ -11,8 +11,9 @@ set -euo pipefail
 run_packages=(g++ make cmake pkg-config libncurses-dev libcairo2-dev fonts-dejavu-core libcups2-dev)
 # The tests (tmux and GNU screen for the end-to-end tests, ncurses-term for the
 # terminal descriptions the writer is replayed on, poppler-utils to read PDF
-# reports back), the benchmarks and `make format`.
-test_packages=(libgtest-dev libbenchmark-dev tmux screen ncurses-term poppler-utils clang-format)
+# reports back, python3 to read the script commands' JSON back), the
+# benchmarks and `make format`.
+test_packages=(libgtest-dev libbenchmark-dev tmux screen ncurses-term poppler-utils python3 clang-format)
 
 packages=("${run_packages[@]}")
 if [ "${1:-}" = "--test" ]; then
