@@ -43,7 +43,6 @@ class WholeReportPrinter : public PrinterPort {
     PrintingNotes finish(bool unfinished);
 
     State state() const { return state_; }
-    const std::string& title() const { return title_; }
 
   private:
     void setNotice(const char* line) const;

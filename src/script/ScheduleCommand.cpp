@@ -134,7 +134,9 @@ int scheduleCommand(const std::vector<std::string>& arguments, Clock& today, std
         return showHelp(out);
     }
     // The whole schedule is worked out once before anything is written, so that
-    // a failure leaves standard output empty.
+    // a failure leaves standard output empty; the writers then step it again
+    // and write each event as it comes, so that memory stays the same whatever
+    // the term (JSON steps it once for the rows and once for the year totals).
     LoanFigures figures;
     ScheduleEnding ending{};
     try {

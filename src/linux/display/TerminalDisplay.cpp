@@ -7,12 +7,11 @@ namespace varno {
 TerminalDisplay::TerminalDisplay(bool unicode, const TerminalDescription& description,
                                  const ProgramSignals& signals, TerminalSession& session)
     : style_(terminfoColourModel(description), unicode),
-      description_(description),
       signals_(signals),
       session_(session),
       planner_(0, 0) {
     const CellLook resting = style_.look(Cell{' ', plainForeground, plainBackground});
-    writer_.emplace(terminfoControls(description_, style_.model()), style_, resting);
+    writer_.emplace(terminfoControls(description, style_.model()), style_, resting);
     session_.terminalSize(rows_, columns_);
     planner_.resized(rows_, columns_);
     // A blank screen in the screens' plain colours: the first screen then

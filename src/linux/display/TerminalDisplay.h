@@ -42,7 +42,6 @@ class TerminalDisplay : public Terminal {
     // Asks the terminal for its size after a size change and shows the kept
     // image afresh, or the notice: the screen's waits call it.
     void followSize();
-    bool showsScreen() const { return planner_.showsScreen(); }
 
   private:
     // Whether the terminal changed its size (or came back from a stop); if
@@ -53,7 +52,6 @@ class TerminalDisplay : public Terminal {
     void draw(const Paint& paint);
 
     CellStyle style_;
-    const TerminalDescription& description_;
     const ProgramSignals& signals_;
     TerminalSession& session_;
     // The frame drawn goes out with the session's end.

@@ -88,9 +88,10 @@ void TerminalKeyboard::decodeUnread() {
     if (count == 0) {
         return;
     }
-    const std::string bytes = unread_.substr(0, count);
+    std::vector<DecodedKey> keys =
+        decoder_.feed(std::string_view(unread_).substr(0, count), clock_.steadyNow());
     unread_.erase(0, count);
-    take(decoder_.feed(bytes, clock_.steadyNow()));
+    take(keys);
 }
 
 std::size_t TerminalKeyboard::room() const {

@@ -1,11 +1,9 @@
 #include "linux/printer/CupsSpooler.h"
 
-#include <dlfcn.h>
-#include <limits.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include "linux/printer/ProgramModule.h"
 
@@ -22,31 +20,18 @@ namespace {
 // set, when it cannot be loaded or lacks one. Never unloaded: CUPS's
 // library keeps what it set up until the process ends.
 const SpoolerEntries* loadSpooler(const std::string& path, std::string& why) {
-    static std::string loadedPath;
-    static SpoolerEntries loaded{nullptr, nullptr};
-    if (loaded.prepare != nullptr && loadedPath == path) {
-        return &loaded;
+    static std::map<std::string, SpoolerEntries> loaded;
+    if (const auto known = loaded.find(path); known != loaded.end()) {
+        return &known->second;
     }
-    if (std::optional<std::string> fault = moduleFault(path, "the spooler module")) {
-        why = *fault;
+    const std::vector<void*> entries = programModuleEntries(
+        path, "the spooler module", {spoolerPrepareEntry, spoolerDeliverEntry}, why);
+    if (entries.empty()) {
         return nullptr;
     }
-    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-        const char* error = ::dlerror();
-        why = error != nullptr ? error : "cannot load the spooler module " + path;
-        return nullptr;
-    }
-    auto* prepare = reinterpret_cast<VarnoSpoolerPrepare*>(::dlsym(module, spoolerPrepareEntry));
-    auto* deliver = reinterpret_cast<VarnoSpoolerDeliver*>(::dlsym(module, spoolerDeliverEntry));
-    if (prepare == nullptr || deliver == nullptr) {
-        why = "the spooler module " + path + " is not this program's";
-        ::dlclose(module);
-        return nullptr;
-    }
-    loadedPath = path;
-    loaded = {prepare, deliver};
-    return &loaded;
+    const SpoolerEntries found{reinterpret_cast<VarnoSpoolerPrepare*>(entries[0]),
+                               reinterpret_cast<VarnoSpoolerDeliver*>(entries[1])};
+    return &loaded.emplace(path, found).first->second;
 }
 
 // The destination the user named for lp, if any: LPDEST, else PRINTER

@@ -1,7 +1,5 @@
 #include "linux/printer/PdfWriterModule.h"
 
-#include <dlfcn.h>
-
 #include <map>
 #include <optional>
 
@@ -24,25 +22,13 @@ const PdfWriterEntries* loadPdfWriter(const std::string& path, std::string& why)
     if (const auto known = loaded.find(path); known != loaded.end()) {
         return &known->second;
     }
-    if (std::optional<std::string> fault = moduleFault(path, "the PDF writer")) {
-        why = *fault;
+    const std::vector<void*> entries = programModuleEntries(
+        path, "the PDF writer", {writePdfReportEntry, releasePdfFontCachesEntry}, why);
+    if (entries.empty()) {
         return nullptr;
     }
-    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-        const char* error = ::dlerror();
-        why = error != nullptr ? error : "cannot load the PDF writer " + path;
-        return nullptr;
-    }
-    auto* writeReport =
-        reinterpret_cast<VarnoWritePdfReport*>(::dlsym(module, writePdfReportEntry));
-    auto* releaseFontCaches =
-        reinterpret_cast<VarnoReleasePdfFontCaches*>(::dlsym(module, releasePdfFontCachesEntry));
-    if (writeReport == nullptr || releaseFontCaches == nullptr) {
-        why = "the PDF writer " + path + " is not this program's";
-        ::dlclose(module);
-        return nullptr;
-    }
+    auto* writeReport = reinterpret_cast<VarnoWritePdfReport*>(entries[0]);
+    auto* releaseFontCaches = reinterpret_cast<VarnoReleasePdfFontCaches*>(entries[1]);
     return &loaded.emplace(path, PdfWriterEntries{writeReport, releaseFontCaches}).first->second;
 }
 

@@ -1,5 +1,6 @@
 #include "linux/printer/ProgramModule.h"
 
+#include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -80,6 +81,32 @@ std::optional<std::string> moduleFault(const std::string& path, const std::strin
         return what + " " + path + " is not named by an absolute path";
     }
     return wholeObjectFault(path);
+}
+
+std::vector<void*> programModuleEntries(const std::string& path, const std::string& what,
+                                        std::initializer_list<const char*> entries,
+                                        std::string& why) {
+    if (std::optional<std::string> fault = moduleFault(path, what)) {
+        why = *fault;
+        return {};
+    }
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        const char* error = ::dlerror();
+        why = error != nullptr ? error : "cannot load " + what + " " + path;
+        return {};
+    }
+    std::vector<void*> found;
+    for (const char* entry : entries) {
+        void* address = ::dlsym(module, entry);
+        if (address == nullptr) {
+            why = what + " " + path + " is not this program's";
+            ::dlclose(module);
+            return {};
+        }
+        found.push_back(address);
+    }
+    return found;
 }
 
 }  // namespace varno

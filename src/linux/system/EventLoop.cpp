@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "linux/system/SystemClock.h"
 #include "platform/Failures.h"
 #include "platform/Keyboard.h"
 
@@ -30,8 +31,7 @@ int timeoutUntil(std::optional<SteadyTime> deadline) {
 }  // namespace
 
 SteadyTime EventLoop::now() {
-    return std::chrono::duration_cast<SteadyTime>(
-        std::chrono::steady_clock::now().time_since_epoch());
+    return steadyClockNow();
 }
 
 void EventLoop::endIfAsked(Waiter waiter, int endingsBefore) const {

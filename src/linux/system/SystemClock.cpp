@@ -27,9 +27,13 @@ ClockReading SystemClock::now() {
     return reading;
 }
 
-SteadyTime SystemClock::steadyNow() {
+SteadyTime steadyClockNow() {
     return std::chrono::duration_cast<SteadyTime>(
         std::chrono::steady_clock::now().time_since_epoch());
+}
+
+SteadyTime SystemClock::steadyNow() {
+    return steadyClockNow();
 }
 
 }  // namespace varno

@@ -6,6 +6,9 @@
 
 namespace varno {
 
+// The steady clock's reading, for every wait of the program to compare with.
+SteadyTime steadyClockNow();
+
 class SystemClock : public Clock {
   public:
     // Local date and time, the hundredths cut from the nanoseconds.
